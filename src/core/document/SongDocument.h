@@ -1,0 +1,84 @@
+#pragma once
+// One loaded song and everything derived from it: the open workflow without its GUI steps.
+// The GUI and the CLI talk to this object only; it owns no widgets and shows no messages.
+//
+// Threading: GUI thread only. Before Open() replaces the song the caller stops the player.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "song/PatchTables.h"
+#include "song/Song.h"
+#include "util/Language.h"
+
+namespace lv {
+
+// The user's settings the core reads (the GUI's settings store fills them in).
+struct DocumentSettings {
+    Language CurrLanguage = Language::English;
+    std::int32_t PrevCommandMode = 1;
+    bool UseGermanChords = false;
+    std::vector<std::string> ChordTextArray; // the chord-text words
+};
+
+// The recently used files: newest first, at most nine, compared without regard to case.
+class RecentFiles {
+public:
+    static constexpr std::size_t kMax = 9;
+    void Add(const std::string& path);
+    void Remove(const std::string& path);
+    const std::vector<std::string>& Entries() const { return entries_; }
+    // The settings form: entries joined by TAB.
+    std::string Joined() const;
+    // Reads the settings form; entries whose file no longer exists are dropped.
+    void LoadJoined(const std::string& joined, bool dropMissing = true);
+
+private:
+    std::vector<std::string> entries_;
+};
+
+class SongDocument {
+public:
+    SongDocument();
+    ~SongDocument();
+
+    DocumentSettings& Settings() { return settings_; }
+    const DocumentSettings& Settings() const { return settings_; }
+    PatchTables& Patches() { return patches_; }
+
+    // Runs the open workflow on a file. Throws EMidiError (or std::exception for I/O) on failure;
+    // a failed open leaves no song loaded.
+    void Open(const std::string& path);
+    // The same from bytes already in memory (tests, fuzzing); `name` becomes MidiFileName.
+    void OpenBytes(const std::string& name, const std::string& bytes);
+    void Close();
+
+    bool Loaded() const { return song_ && song_->MidiFileLoaded; }
+    const Song& GetSong() const { return *song_; }
+    Song& GetSong() { return *song_; }
+
+    // The page as the text view shows it: each line break as "\n".
+    std::string PageText() const;
+    bool BeatGrid() const { return beatGrid_; }
+    bool LineSynchronised() const { return lineSynchronised_; }
+    bool LyricsChordsPresent() const { return lyricsChordsPresent_; }
+    bool LyricsChordsNormal() const { return lyricsChordsNormal_; }
+
+    RecentFiles& Recent() { return recent_; }
+
+    // Called after the lyrics track was rebuilt, so a player can re-seat its cursor.
+    std::function<void()> OnLyricsTrackRebuilt;
+
+private:
+    DocumentSettings settings_;
+    PatchTables patches_;
+    std::unique_ptr<Song> song_;
+    RecentFiles recent_;
+    bool beatGrid_ = false;
+    bool lineSynchronised_ = false;
+    bool lyricsChordsPresent_ = false;
+    bool lyricsChordsNormal_ = false;
+};
+
+} // namespace lv

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "song/Song.h"
+#include "util/Language.h"
+
+namespace lv {
+
+class PatchTables;
+
+struct DecodeOptions {
+    Language CurrLanguage = Language::English;
+    std::int32_t PrevCommandMode = 1; // 0: meta/sysex/system events cancel the running status
+};
+
+// Reads a Standard MIDI File into `song` (two passes). Throws EMidiError with the user text.
+// On failure `song` may hold a partly built song; callers discard it.
+void DecodeMidiData(std::string_view sourceData, Song& song, const PatchTables& patches,
+                    const DecodeOptions& options);
+
+// The open workflow's check before decoding: fewer than 24 bytes is "file too short".
+void CheckFileLength(std::string_view sourceData, Language lang);
+
+} // namespace lv
