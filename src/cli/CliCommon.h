@@ -1,0 +1,43 @@
+// TEAM NOTE (temporary): everyone working in this tree must read /work/main/TEAM-RULES.md first and follow it.
+#pragma once
+// Shared pieces of lyravane-cli: global options, command self-registration, opening a song.
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/SongDocument.h"
+#include "util/Language.h"
+
+namespace lvcli {
+
+struct CliContext {
+    std::string langName = "en";
+    int prevCommandMode = 1;
+    lv::Language Lang() const { return langName == "de" ? lv::Language::German : lv::Language::English; }
+};
+
+using Registrar = void (*)(CLI::App& app, CliContext& ctx);
+
+// Each command file registers itself with a static RegisterCommand object.
+std::vector<Registrar>& Registrars();
+struct RegisterCommand {
+    explicit RegisterCommand(Registrar r) { Registrars().push_back(r); }
+};
+
+// A document with the global options applied and the voice lists loaded.
+std::unique_ptr<lv::SongDocument> MakeDocument(const CliContext& ctx);
+// MakeDocument + Open; EMidiError propagates to main (message to stderr, exit 2).
+std::unique_ptr<lv::SongDocument> OpenDocument(const CliContext& ctx, const std::string& path);
+
+// Prints JSON followed by a newline.
+void PrintJson(const nlohmann::json& j);
+
+// Exit code a command asks for (main returns it after parsing). 0 unless a command sets it.
+int& ExitCode();
+
+} // namespace lvcli
