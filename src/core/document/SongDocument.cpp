@@ -1,0 +1,117 @@
+#include "document/SongDocument.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "song/MidiDecoder.h"
+#include "song/MidiError.h"
+#include "timebase/TimeMap.h"
+
+namespace lv {
+namespace {
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+} // namespace
+
+void RecentFiles::Remove(const std::string& path)
+{
+    const std::string key = Lower(path);
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [&](const std::string& e) { return Lower(e) == key; }),
+                   entries_.end());
+}
+
+void RecentFiles::Add(const std::string& path)
+{
+    Remove(path);
+    entries_.insert(entries_.begin(), path);
+    if (entries_.size() > kMax)
+        entries_.resize(kMax);
+}
+
+std::string RecentFiles::Joined() const
+{
+    std::string out;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (i)
+            out += '\t';
+        out += entries_[i];
+    }
+    return out;
+}
+
+void RecentFiles::LoadJoined(const std::string& joined, bool dropMissing)
+{
+    entries_.clear();
+    std::string item;
+    std::istringstream in(joined);
+    while (std::getline(in, item, '\t')) {
+        if (!item.empty() && item.back() == '\r')
+            item.pop_back();
+        if (item.empty())
+            continue;
+        std::error_code ec;
+        if (dropMissing && !std::filesystem::exists(item, ec))
+            continue;
+        if (entries_.size() < kMax)
+            entries_.push_back(item);
+    }
+}
+
+SongDocument::SongDocument() = default;
+SongDocument::~SongDocument() = default;
+
+void SongDocument::Close()
+{
+    song_.reset();
+    beatGrid_ = lineSynchronised_ = lyricsChordsPresent_ = lyricsChordsNormal_ = false;
+}
+
+void SongDocument::Open(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Close();
+        throw EMidiError(Pick(settings_.CurrLanguage, "Datei kann nicht gelesen werden: ",
+                              "Cannot read file: ") + path);
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    OpenBytes(path, bytes);
+}
+
+void SongDocument::OpenBytes(const std::string& name, const std::string& bytes)
+{
+    // The old song goes first; a failed open leaves none, and nothing half-built is visible.
+    Close();
+    auto song = std::make_unique<Song>();
+    song->MidiFileName = name;
+    CheckFileLength(bytes, settings_.CurrLanguage);
+    DecodeMidiData(bytes, *song, patches_, {settings_.CurrLanguage, settings_.PrevCommandMode});
+    BuildTimeMap(*song);
+    for (TMyTrack& trk : song->MidiTrack)
+        trk.TrkPlayEvent = trk.TrkFirstEvent();
+    song->MidiFileLoaded = true;
+    song_ = std::move(song);
+    recent_.Add(name);
+}
+
+std::string SongDocument::PageText() const
+{
+    std::string page;
+    if (!song_)
+        return page;
+    for (std::int32_t i = 0; i < song_->HyphenArrayElements && i < std::int32_t(song_->HyphenArray.size()); ++i)
+        page += song_->HyphenArray[i].Text == "\r" ? std::string("\n") : song_->HyphenArray[i].Text;
+    return page;
+}
+
+} // namespace lv

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "document/SongDocument.h"
+#include "song/MidiError.h"
+
+using namespace lv;
+
+// Files from the wild (junk before the header, bad running status, odd chunks, format 2 ...)
+// either open completely or fail with a reading error; nothing else may happen.
+TEST(RealFiles, OpenOrFailWithAReadingError)
+{
+    const std::filesystem::path dir = std::filesystem::path(LYRA_SHARED_DIR) / "testdata" / "real";
+    if (!std::filesystem::exists(dir))
+        GTEST_SKIP() << "no shared test files at " << dir;
+    int opened = 0, failed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() == ".tsv")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SongDocument doc;
+        try {
+            doc.OpenBytes(entry.path().string(), bytes);
+            ++opened;
+            const Song& song = doc.GetSong();
+            for (const auto& trk : song.MidiTrack)
+                EXPECT_EQ(trk.Events.back().Position, song.MaxSongPosition) << entry.path();
+            EXPECT_GE(song.TimeZoneElements, 2) << entry.path();
+        } catch (const EMidiError& e) {
+            ++failed;
+            EXPECT_FALSE(doc.Loaded());
+            EXPECT_NE(std::string(e.what()), "") << entry.path();
+        }
+    }
+    EXPECT_GT(opened, 10);
+    EXPECT_GT(failed, 0);
+}

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "DecodeHelpers.h"
+
+using namespace lv;
+using namespace lvtest;
+
+namespace {
+
+// A one-track song of `length` ticks with the given conductor events before the end.
+std::unique_ptr<Song> SongWith(Track conductor, std::uint32_t endDelta, int tb = 480)
+{
+    conductor.Ev(endDelta, {0x90, 60, 1}).End();
+    return DecodeWithTimeMap(Smf(0, tb, {conductor}));
+}
+
+} // namespace
+
+TEST(TimeMap, NoChangesGiveOneSegmentAndTwoClosingOnes)
+{
+    Track t;
+    auto song = SongWith(t, 4800);
+    ASSERT_EQ(song->TimeZoneElements, 2);
+    ASSERT_EQ(song->TimeZone.size(), 3u);
+    const auto& z = song->TimeZone;
+    EXPECT_EQ(z[0].SongPosition, 0);
+    EXPECT_EQ(z[0].Tempo, 120);
+    EXPECT_EQ(z[0].TempoLongInt, 500000);
+    EXPECT_EQ(z[0].TS_Numerator, 4);
+    EXPECT_EQ(z[0].TS_Denominator, 4);
+    EXPECT_FLOAT_EQ(z[0].TempoComp, 500.0f / 480.0f);
+    EXPECT_EQ(z[1].SongPosition, 4801);
+    EXPECT_EQ(z[2].SongPosition, 4801);
+    EXPECT_EQ(song->SongLength, 5000);
+    EXPECT_EQ(z[1].Time, 5001);
+    EXPECT_EQ(z[2].Time, 5001);
+    EXPECT_EQ(song->MidiTrack[0].Events.back().TimePosition, 5000);
+    EXPECT_EQ(song->CurrentTempo, 120);
+    EXPECT_EQ(song->MTB_Length, 3);
+}
+
+TEST(TimeMap, TempoChangeStartsASegmentWithItsTimeAndMeasure)
+{
+    Track t;
+    t.Tempo(0, 500000).Tempo(1920, 600000); // 120 bpm, then 100 bpm (1.25 ms per tick)
+    auto song = SongWith(t, 1000);
+    const auto& z = song->TimeZone;
+    EXPECT_EQ(z[1].SongPosition, 1920);
+    EXPECT_EQ(z[1].Measure, 2);
+    EXPECT_EQ(z[1].Beat, 1);
+    EXPECT_EQ(z[1].Ticks, 0);
+    EXPECT_EQ(z[1].Time, 2000);
+    EXPECT_EQ(z[1].Tempo, 100);
+    EXPECT_EQ(SongPositionToTime(*song, 2400), 2600);
+    EXPECT_EQ(song->MidiTrack[0].Events[3].Position, 2920);
+    EXPECT_EQ(song->MidiTrack[0].Events[3].TimePosition, 3250);
+}
+
+TEST(TimeMap, MissingTempoAtZeroIsInsertedAt120)
+{
+    Track t;
+    t.Tempo(960, 400000);
+    auto song = SongWith(t, 960);
+    const auto& z = song->TimeZone;
+    EXPECT_EQ(z[0].Tempo, 120);
+    EXPECT_EQ(z[1].SongPosition, 960);
+    EXPECT_EQ(z[1].Tempo, 150);
+    EXPECT_EQ(z[1].Time, 1000);
+    EXPECT_EQ(song->TempoArrayElements, 3);
+}
+
+TEST(TimeMap, TimeSignatureBetweenTempoChangesKeepsTheEarlierTempo)
+{
+    Track t;
+    t.Tempo(0, 600000).TimeSig(1920, 3, 2).Tempo(1920, 400000); // signature 1920, tempo 3840
+    auto song = SongWith(t, 100);
+    const auto& z = song->TimeZone;
+    ASSERT_GE(song->TimeZoneElements, 4);
+    EXPECT_EQ(z[1].SongPosition, 1920);
+    EXPECT_EQ(z[1].Tempo, 100);
+    EXPECT_EQ(z[1].TS_Numerator, 3);
+    EXPECT_EQ(z[2].SongPosition, 3840);
+    EXPECT_EQ(z[2].Tempo, 150);
+    EXPECT_EQ(z[2].Measure, 2 + 1); // 1920 ticks of 3/4 is one measure and one beat
+    EXPECT_EQ(z[2].Beat, 2);
+}
+
+TEST(TimeMap, TempoAndSignatureAtOneTickMakeOneSegment)
+{
+    Track t;
+    t.TimeSig(0, 4, 2).Tempo(0, 500000).TimeSig(960, 3, 2).Tempo(0, 400000);
+    auto song = SongWith(t, 100);
+    EXPECT_EQ(song->TimeZoneElements, 3); // two real segments and two closing ones
+    EXPECT_EQ(song->TimeZone[1].SongPosition, 960);
+    EXPECT_EQ(song->TimeZone[1].Tempo, 150);
+    EXPECT_EQ(song->TimeZone[1].TS_Numerator, 3);
+}
+
+TEST(TimeMap, SixEightBeatsAreEighthNotes)
+{
+    Track t;
+    t.TimeSig(0, 6, 3).TimeSig(720, 6, 3).TimeSig(720, 6, 3);
+    auto song = SongWith(t, 100);
+    const auto& z = song->TimeZone;
+    EXPECT_EQ(z[1].Measure, 1);
+    EXPECT_EQ(z[1].Beat, 4);
+    EXPECT_EQ(z[1].Ticks, 0);
+    EXPECT_EQ(z[2].Measure, 2);
+    EXPECT_EQ(z[2].Beat, 1);
+}
+
+TEST(TimeMap, MeasureOfTheSongEnd)
+{
+    Track t;
+    auto song = SongWith(t, 1920 * 1000); // ends on the first beat of measure 1001
+    EXPECT_EQ(song->MaxSongPositionMeasure, 1001);
+    EXPECT_EQ(SongPositionToMTC(*song, 0), "0001.01.000");
+}
+
+TEST(PositionConversion, SongPositionToMtcTable)
+{
+    Track four;
+    auto song = SongWith(four, 4000);
+    Track six;
+    six.TimeSig(0, 6, 3);
+    auto songSix = SongWith(six, 4000);
+    Track small;
+    auto song96 = SongWith(small, 400, 96);
+
+    struct Case {
+        const Song* song;
+        std::int32_t pos;
+        const char* mtc;
+    } cases[] = {
+        {song.get(), 0, "001.01.000"},    {song.get(), 480, "001.02.000"},
+        {song.get(), 1920, "002.01.000"}, {song.get(), 2000, "002.01.080"},
+        {songSix.get(), 1440, "002.01.000"}, {songSix.get(), 240, "001.02.000"},
+        {song96.get(), 0, "001.01.00"},
+        // After the song end the first closing segment converts (from its own start).
+        {song.get(), 9000, "005.03.360"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SongPositionToMTC(*c.song, c.pos), c.mtc) << c.pos;
+}
+
+TEST(PositionConversion, TickCarryCountsQuarterNotes)
+{
+    Track t;
+    auto song = SongWith(t, 4000);
+    song->TimeZone[0].Ticks = 100; // a segment that starts 100 ticks past its beat
+    EXPECT_EQ(SongPositionToMTC(*song, 400), "001.02.020");
+
+    Track six;
+    six.TimeSig(0, 6, 3);
+    auto songSix = SongWith(six, 4000);
+    songSix->TimeZone[0].Ticks = 200;
+    EXPECT_EQ(SongPositionToMTC(*songSix, 100), "001.01.300");
+}
+
+TEST(PositionConversion, MtcToSongPositionTable)
+{
+    Track t;
+    auto song = SongWith(t, 4000);
+    struct Case {
+        int m, b, t, pos;
+    } cases[] = {
+        {2, 1, 0, 1920}, {2, 1, 480, 2400}, {2, 1, 481, -1}, {0, 1, 0, -1},
+        {1, 0, 0, -1},   {1, 1, -1, -1},    {1, 3, 20, 980},
+        {3, 1, 0, 3840}, {4, 1, 0, -1}, // beyond the song end
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MTCToSongPosition(*song, c.m, c.b, c.t), c.pos) << c.m << "." << c.b << "." << c.t;
+}
+
+TEST(PositionConversion, RoundTripOnTheBeatGrid)
+{
+    Track t;
+    t.Tempo(0, 500000).TimeSig(1920, 3, 2).TimeSig(1440, 6, 3).Tempo(960, 700000);
+    auto song = SongWith(t, 4000);
+    for (std::int32_t pos = 0; pos <= song->MaxSongPosition; pos += 240) {
+        const std::string mtc = SongPositionToMTC(*song, pos);
+        const int m = std::stoi(mtc.substr(0, 3)), b = std::stoi(mtc.substr(4, 2)),
+                  k = std::stoi(mtc.substr(7));
+        EXPECT_EQ(MTCToSongPosition(*song, m, b, k), pos) << mtc;
+    }
+}
+
+TEST(TimeMap, RoundsHalvesToEven)
+{
+    EXPECT_EQ(RoundHalfEven(2.5), 2);
+    EXPECT_EQ(RoundHalfEven(3.5), 4);
+    EXPECT_EQ(RoundHalfEven(-2.5), -2);
+    EXPECT_EQ(RoundHalfEven(1e300), std::numeric_limits<std::int32_t>::max());
+}
+
+TEST(TimeMap, DegenerateSignaturesDoNotDivideByZero)
+{
+    Track t;
+    t.TimeSig(0, 0, 9); // no beats, denominator overflowing to 0
+    auto song = SongWith(t, 4000);
+    EXPECT_FALSE(SongPositionToMTC(*song, 3000).empty());
+    EXPECT_GE(song->MaxSongPositionMeasure, 1);
+}
