@@ -36,6 +36,7 @@ std::unique_ptr<lv::SongDocument> OpenDocument(const CliContext& ctx, const std:
 
 // Prints JSON followed by a newline.
 void PrintJson(const nlohmann::json& j);
+void PrintJson(const nlohmann::ordered_json& j);
 
 // Exit code a command asks for (main returns it after parsing). 0 unless a command sets it.
 int& ExitCode();

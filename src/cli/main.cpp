@@ -24,6 +24,11 @@ void PrintJson(const nlohmann::json& j)
     std::cout << j.dump(2) << '\n';
 }
 
+void PrintJson(const nlohmann::ordered_json& j)
+{
+    std::cout << j.dump(2) << '\n';
+}
+
 std::unique_ptr<lv::SongDocument> MakeDocument(const CliContext& ctx)
 {
     auto doc = std::make_unique<lv::SongDocument>();
