@@ -1,5 +1,6 @@
 // TEAM NOTE (temporary): everyone working in this tree must read /work/main/TEAM-RULES.md first and follow it.
 // lyravane-cli: the core from the command line.
+#include <cstdlib>
 #include <exception>
 
 #include "CliCommon.h"
@@ -34,6 +35,14 @@ std::unique_ptr<lv::SongDocument> MakeDocument(const CliContext& ctx)
     auto doc = std::make_unique<lv::SongDocument>();
     doc->Settings().CurrLanguage = ctx.Lang();
     doc->Settings().PrevCommandMode = ctx.prevCommandMode;
+    // The user's own voice lists first, so a full list replaces the shipped excerpt.
+    std::vector<std::string> folders;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        folders.push_back(std::string(xdg) + "/lyravane/voices");
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        folders.push_back(std::string(home) + "/.local/share/lyravane/voices");
+    folders.push_back(LYRA_DATA_DIR "/voices");
+    doc->Patches().LoadVoiceFiles(folders);
     return doc;
 }
 

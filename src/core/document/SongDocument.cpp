@@ -9,6 +9,7 @@
 
 #include "song/MidiDecoder.h"
 #include "song/MidiError.h"
+#include "song/XfChords.h"
 #include "timebase/TimeMap.h"
 
 namespace lv {
@@ -97,6 +98,7 @@ void SongDocument::OpenBytes(const std::string& name, const std::string& bytes)
     CheckFileLength(bytes, settings_.CurrLanguage);
     DecodeMidiData(bytes, *song, patches_, {settings_.CurrLanguage, settings_.PrevCommandMode});
     BuildTimeMap(*song);
+    DecodeXFChords(*song);
     for (TMyTrack& trk : song->MidiTrack)
         trk.TrkPlayEvent = trk.TrkFirstEvent();
     song->MidiFileLoaded = true;
