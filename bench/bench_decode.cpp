@@ -1,0 +1,28 @@
+// Decoding and time stamping speed on generated dense songs.
+#include <benchmark/benchmark.h>
+
+#include "DenseSong.h"
+#include "song/MidiDecoder.h"
+#include "song/PatchTables.h"
+#include "timebase/TimeMap.h"
+
+namespace {
+
+void DecodeAndStamp(benchmark::State& state)
+{
+    const std::string file = lvbench::DenseSong(static_cast<std::size_t>(state.range(0)) * 1024 * 1024 / 10);
+    const lv::PatchTables patches;
+    for (auto _ : state) {
+        lv::Song song;
+        lv::DecodeMidiData(file, song, patches, {});
+        lv::BuildTimeMap(song);
+        benchmark::DoNotOptimize(song.SongLength);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));
+    state.SetLabel(std::to_string(file.size() / 1024) + " KiB");
+}
+
+} // namespace
+
+// Sizes in tenths of a MiB: 0.5, 4 and 10 MiB.
+BENCHMARK(DecodeAndStamp)->Arg(5)->Arg(40)->Arg(100)->Unit(benchmark::kMillisecond);

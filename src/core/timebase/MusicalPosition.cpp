@@ -1,0 +1,72 @@
+#include "timebase/MusicalPosition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "timebase/TimeMap.h"
+
+namespace lv {
+
+std::int32_t FindTimeZoneOfTime(const Song& song, std::int32_t timeMs)
+{
+    const std::int32_t elements = song.TimeZoneElements;
+    const auto begin = song.TimeZone.begin();
+    const auto it = std::upper_bound(begin, begin + elements, timeMs,
+                                     [](std::int32_t t, const TTimeZone& z) { return t < z.Time; });
+    const std::int32_t i = static_cast<std::int32_t>(it - begin) - 1;
+    return (i < 0 || i > elements - 2) ? elements - 1 : i;
+}
+
+MusicalPosition MusicalPositionOfTime(const Song& song, std::int32_t timeMs)
+{
+    MusicalPosition out;
+    out.Segment = FindTimeZoneOfTime(song, timeMs);
+    const TTimeZone& z = song.TimeZone[out.Segment];
+    out.Tempo = z.Tempo;
+    const double since = double(timeMs) - z.Time;
+    out.SongPositionTicks = z.SongPosition + (z.TempoComp > 0 ? RoundHalfEven(since / z.TempoComp) : 0);
+
+    // Beats since the segment start, in single precision as the display always counted them.
+    const float den = z.TS_Denominator == 0 ? 1.0f : float(z.TS_Denominator);
+    const float q = std::max(1, z.TS_Denominator == 8 ? song.SourceTimeBase / 2 : int(song.SourceTimeBase));
+    const float usPerBeat = std::max(1.0f, float(z.TempoLongInt) * 4.0f / den);
+    const float x = float(z.Ticks) / q + float(since) * 1000.0f / usPerBeat;
+    const std::int64_t num = z.TS_Numerator == 0 ? 1 : z.TS_Numerator;
+    const std::int64_t whole = static_cast<std::int64_t>(std::trunc(std::max(0.0f, x)));
+    std::int64_t beat = whole % num + z.Beat;
+    std::int64_t measure = z.Measure + static_cast<std::int64_t>(std::trunc(std::max(0.0f, x) / float(num)));
+    if (beat > num) {
+        measure += beat / num;
+        beat %= num;
+    }
+    out.Measure = static_cast<std::int32_t>(measure);
+    out.Beat = static_cast<std::int32_t>(beat);
+    return out;
+}
+
+std::string PositionLabelText(std::int32_t measure, std::int32_t beat)
+{
+    return std::to_string(measure) + (beat <= 9 ? ":0" : ":") + std::to_string(beat);
+}
+
+std::string TempoHintText(std::uint16_t tempo)
+{
+    return "Tempo: " + std::to_string(tempo);
+}
+
+std::string TimeHintText(std::int32_t timeMs)
+{
+    const std::int32_t p = std::max(0, timeMs);
+    const std::int32_t minutes = p / 60000, seconds = (p % 60000) / 1000, ms = p % 1000;
+    char buf[48];
+    if (minutes > 0)
+        std::snprintf(buf, sizeof buf, "%d:%02d.%03d", minutes, seconds, ms);
+    else if (seconds > 0)
+        std::snprintf(buf, sizeof buf, "%d.%03d s", seconds, ms);
+    else
+        std::snprintf(buf, sizeof buf, "%d ms", ms);
+    return buf;
+}
+
+} // namespace lv
