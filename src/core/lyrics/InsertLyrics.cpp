@@ -1,0 +1,117 @@
+#include "lyrics/InsertLyrics.h"
+
+#include <algorithm>
+#include <new>
+
+#include "lyrics/HyphenArray.h"
+#include "song/MidiError.h"
+#include "timebase/TimeMap.h"
+#include "util/Cp1252.h"
+
+namespace lv {
+namespace {
+
+bool IsLyric(const TypMidiEvent& e) { return e.Command == 0xFF && e.DType == 2 && e.MType == 5; }
+bool IsEndOfTrack(const TypMidiEvent& e) { return e.Command == 0xFF && e.MType == 0x2F; }
+
+TypMidiEvent LyricEvent(const Song& song, const THyphens& piece)
+{
+    TypMidiEvent e;
+    e.Command = 0xFF;
+    e.DType = 2;
+    e.MType = 5;
+    e.Meta = Utf8ToCp1252(piece.Text);
+    e.DLength = static_cast<std::int32_t>(e.Meta.size());
+    e.Position = piece.SongPosition;
+    // The real time, so a player walking this track by time meets each syllable at its moment.
+    e.TimePosition = song.TimeZone.empty() ? 0 : SongPositionToTime(song, piece.SongPosition);
+    return e;
+}
+
+// The pieces to write, in position order. Pieces normally arrive sorted; an edited array or
+// the grid of a x/8 song can hold one out of place, and the track must stay in time order for
+// the player and for saving. Equal positions keep the array's order.
+std::vector<const THyphens*> PiecesInOrder(const Song& song)
+{
+    const std::int32_t count = CountedPieces(song);
+    std::vector<const THyphens*> pieces;
+    pieces.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i)
+        if (!song.HyphenArray[i].Text.empty())
+            pieces.push_back(&song.HyphenArray[i]);
+    const auto byPosition = [](const THyphens* a, const THyphens* b) { return a->SongPosition < b->SongPosition; };
+    if (!std::is_sorted(pieces.begin(), pieces.end(), byPosition))
+        std::stable_sort(pieces.begin(), pieces.end(), byPosition);
+    return pieces;
+}
+
+// Builds the new list aside and swaps it in at the end, so a failure leaves the track as it was.
+void Rebuild(Song& song)
+{
+    TMyTrack& track = song.LyricsTrack();
+    const std::vector<const THyphens*> pieces = PiecesInOrder(song);
+    std::int32_t counter = track.TrkEventCounter;
+
+    std::vector<TypMidiEvent> rebuilt;
+    rebuilt.reserve(track.Events.size() + pieces.size());
+    std::size_t next = 0;
+    auto emit = [&] {
+        rebuilt.push_back(LyricEvent(song, *pieces[next]));
+        ++counter;
+        ++next;
+    };
+
+    // The last event that stays in the list (normally the end of the track).
+    std::size_t lastKept = track.Events.size();
+    for (std::size_t j = 0; j < track.Events.size(); ++j) {
+        if (IsLyric(track.Events[j])) {
+            if (counter > 2)
+                --counter;
+        } else {
+            lastKept = j;
+        }
+    }
+
+    for (std::size_t j = 0; j < track.Events.size(); ++j) {
+        if (IsLyric(track.Events[j]))
+            continue;
+        TypMidiEvent e = track.Events[j];
+        if (IsEndOfTrack(e) && e.Position < song.MaxSongPosition)
+            e.Position = song.MaxSongPosition;
+        // Each piece goes before the first remaining event that lies after it.
+        while (next < pieces.size() && pieces[next]->SongPosition < e.Position)
+            emit();
+        if (j == lastKept && IsEndOfTrack(e)) {
+            // Pieces at or after the end of the song (spacing can push the last syllables there)
+            // are kept too: they go before the end of the track, which moves to the last of them.
+            while (next < pieces.size()) {
+                e.Position = std::max(e.Position, pieces[next]->SongPosition);
+                emit();
+            }
+        }
+        rebuilt.push_back(std::move(e));
+    }
+    track.Events = std::move(rebuilt);
+    track.TrkEventCounter = counter;
+    // The old cursor index may point past the shorter list; the player re-seats it by time.
+    track.TrkPlayEvent = std::clamp(track.TrkPlayEvent, 0, std::max(track.TrkLastEvent(), 0));
+}
+
+} // namespace
+
+void InsertLyrics(Song& song, Language lang, const std::function<void()>& afterRebuild)
+{
+    if (song.HyphenArrayElements <= 0 || song.MidiTrack.empty())
+        return;
+    try {
+        Rebuild(song);
+    } catch (const std::bad_alloc&) {
+        throw EMidiError(Pick(lang, "Speicherzuordnungsfehler: Bitte mehr Speicher!",
+                              "Error allocating memory!"));
+    }
+    song.TextChanged = false;
+    if (afterRebuild)
+        afterRebuild();
+}
+
+} // namespace lv
