@@ -1,0 +1,89 @@
+#pragma once
+// Every stored setting of the program as plain values, read once at start and handed to the
+// windows and to the document. Values are written when the user changes them (see the write
+// helpers of MyRegistry.h), never while reading.
+//
+// Threading: GUI thread only.
+#include <optional>
+
+#include <QLocale>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include "document/SongDocument.h"
+
+namespace lvapp {
+
+struct AppSettings {
+    QString AudioOutDeviceName;
+    int ChordTextArrayElm = -1;
+    QStringList ChordTextArray;
+    int FontCharset = 0;
+    int FontColor = 0; // 0x00BBGGRR
+    int FontHeight = -16;
+    int FontSize = 12;
+    bool FontStyleBold = true;
+    bool FontStyleItalic = false;
+    bool FontStyleStrikeout = false;
+    bool FontStyleUnderline = false;
+    int ImportChordsFormLeft = 680;
+    int ImportChordsFormTop = 100;
+    QStringList LastMidifilesList;
+    QString LastMidiPathSource; // default: the program's folder
+    int LyricsOffsetFormLeft = -9999;
+    int LyricsOffsetFormTop = -9999;
+    double LyricsOffsetFormWidth = 720;
+    double LyricsOffsetFormHeight = 70; // not stored
+    double MainFormHeight = -9999;
+    int MainFormLeft = -9999;
+    int MainFormTop = -9999;
+    double MainFormWidth = -9999;
+    QString MidiOutputDeviceName;
+    std::uint8_t PrevCommandMode = 1;
+    QString StyleDarkToLoad;
+    QString StyleLightToLoad;
+    bool UseGermanChords = false;
+    int VolumeValue = 100;
+    bool VSTiEnabled = true;
+    // The base folder of the hidden folder mode; empty keeps the mode idle.
+    QString BaseDir;
+};
+
+// What reading at start found.
+struct SettingsReadResult {
+    AppSettings Values;
+    std::optional<QString> Lang;   // the stored "Lang", when the value exists
+    QStringList MendedFaults;      // values that existed but could not be read; each got its default
+};
+
+// The chord-text words used while the user has never stored a list of them.
+QStringList DefaultChordTexts();
+
+// Reads every value on its own: an unreadable value gets its default and is noted, the values
+// after it are still read. `programFolder` is the default of LastMidiPathSource.
+SettingsReadResult ReadSettingsAtStart(const QString& programFolder);
+
+// The derivations that need no screen: the chord-text defaults and the recent-file list split.
+void ApplyDerivations(AppSettings& s);
+
+// The position of the volume slider for a stored volume (0 at the top is loudest).
+inline int VolumeSliderPosition(int volumeValue) { return 130 - volumeValue; }
+
+// Window placement checks against the virtual desktop of all monitors.
+struct StoredGeometry {
+    int Left = -9999;
+    int Top = -9999;
+    double Width = -9999;
+    double Height = -9999;
+};
+void CheckGeometry(StoredGeometry& g, const QRect& desktop);
+void CheckPosition(int& left, int& top, const QRect& desktop);
+
+// The part of the settings the document reads.
+lv::DocumentSettings ToDocumentSettings(const AppSettings& s, lv::Language language);
+
+// The interface language: the stored "Lang" ("de" means German), else the system's language.
+lv::Language LanguageFromSetting(const std::optional<QString>& lang, const QLocale& system);
+
+} // namespace lvapp

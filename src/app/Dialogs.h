@@ -1,0 +1,42 @@
+#pragma once
+// Every modal question, message and system dialog of the program goes through one replaceable
+// object, so tests answer them without a human and the windows stay free of QMessageBox calls.
+//
+// Threading: GUI thread only.
+#include <optional>
+
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+namespace lvapp {
+
+struct OpenFileRequest {
+    QString Title;
+    QString Folder;
+    QString Filter;           // Qt's form: "Midi Dateien (*.mid);;Alle Dateien (*.*)"
+    QString DefaultExtension; // without the dot
+};
+
+class Dialogs {
+public:
+    enum class Icon { None, Information, Warning, Critical };
+    virtual ~Dialogs() = default;
+
+    // A box with an OK button. A CR in the text is a line break.
+    virtual void Message(QWidget* parent, const QString& caption, const QString& text, Icon icon);
+    // A box with Yes and No; true for Yes.
+    virtual bool Question(QWidget* parent, const QString& caption, const QString& text);
+    // The name of an existing file, or empty when the user cancels.
+    virtual QString OpenFileName(QWidget* parent, const OpenFileRequest& request);
+    virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial);
+    // Opens a document with the desktop's handler for its type; false when that fails.
+    virtual bool OpenDocument(const QString& path);
+};
+
+Dialogs& CurrentDialogs();
+// Installs a replacement (tests); nullptr puts the real dialogs back. Not owned.
+void SetDialogs(Dialogs* dialogs);
+
+} // namespace lvapp

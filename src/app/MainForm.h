@@ -1,0 +1,162 @@
+#pragma once
+// The main window: the transport panel, the song text and the menus. It holds the document and
+// the settings; every handler below calls into the document and updates widgets.
+//
+// Threading: GUI thread only.
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <vector>
+
+#include "AppSettings.h"
+#include "document/SongDocument.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace lvapp {
+
+class TNewTrackBar;
+
+struct MainFormOptions {
+    QString ProgramFolder;   // where the program and its manual live
+    QString FileToOpen;      // a song named on the command line: opened instead of the Open dialog
+    bool StartUpTimer = true;
+};
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kDesignWidth = 640;
+    static constexpr int kDesignHeight = 480;
+    static inline const QString kTitle = QStringLiteral(" Lyravane 2");
+
+    TMainForm(const SettingsReadResult& stored, const MainFormOptions& options, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // -- state other parts of the program read
+    lv::Language Lang() const { return lang_; }
+    QString CurrLanguage;
+    QString WindowsVersion;
+    int WindowsMajorVersion = 0;
+    int WindowsMinorVersion = 0;
+    bool AllFormsCreated = false;
+    bool MidiDriverReady = false;
+    bool IgnorePlayerCommands = false;
+    bool EditingChords = false;
+    bool EditingText = false;
+    QAction* fCurrSelMenuItem = nullptr;
+    QString MidiFileName;
+    QString TextFileName;
+    bool MidiFileLoaded() const { return doc_.Loaded(); }
+    lv::SongDocument& Document() { return doc_; }
+    const AppSettings& Settings() const { return settings_; }
+
+    // -- the open workflow and its ways in
+    void DateiOeffnen(const QString& FileToOpen);
+    void MainMenu_DateiOeffnenClick();
+    void MainMenu_DateiMidifile1Click(int tag);
+    void DropFiles(const QStringList& files);
+    void HandOver(const QString& text);
+    void Btn_GoClick();
+
+    // -- commands of the menus
+    void MainMenu_DateiSpeichernClick();
+    void MainMenu_DateiSpeichernUnterClick();
+    void MainMenu_DateiProgrammBeendenClick();
+    void MainMenu_TextSchriftAuswahlClick();
+    void MainMenu_HelpManualClick();
+    void MainMenu_HelpInfoClick();
+    void StyleDarkClick(QAction* item);
+    void StyleLightClick(QAction* item);
+    void Btn_StopClick();
+
+    // The file the manual command opens for the interface language.
+    QString ManualPath() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // creation steps
+    void BuildPanels();
+    void BuildMenus();
+    void BuildContextMenu();
+    void FillHistoryMenu();
+    void FillStyleMenus();
+    void ApplyStoredStyle();
+    void ApplyTextFont();
+    void ApplyTextColour();
+    void PlaceWindow();
+    void GetWindowsVersion();
+
+    // helpers of the handlers
+    void ShowNoSong();
+    void SetTextCommands(bool loaded);
+    void SetLastMidiPathSource(const QString& file);
+    void TickStyle(QAction* item);
+    void PanelTopResize();
+    void PanelSliderResize();
+    bool FormCloseQuery();
+    double DpiFactor() const;
+    QAction* Item(const char* name) const;
+    QString Text(const char* german, const char* english) const;
+
+    lv::SongDocument doc_;
+    AppSettings settings_;
+    lv::Language lang_ = lv::Language::English;
+    QString programFolder_;
+    QTimer startUpTimer_;
+    QTimer folderTimer_;
+    int folderNumber_ = -1;
+
+public:
+    // Widgets by their names; tests find the same objects with findChild.
+    QFrame* PanelTop = nullptr;
+    QLabel* Logo = nullptr;
+    QLabel* PlayLED = nullptr;
+    QPushButton* Btn_Play = nullptr;
+    QPushButton* Btn_Stop = nullptr;
+    QPushButton* Btn_Rew = nullptr;
+    QPushButton* Btn_Frwd = nullptr;
+    QLabel* L_SongPosition = nullptr;
+    QLabel* L_LyricsOffset = nullptr;
+    QLabel* L_Volume = nullptr;
+    QFrame* PanelSlider = nullptr;
+    TNewTrackBar* PosSlider = nullptr;
+    QLineEdit* E_BaseDir = nullptr;
+    QPushButton* Btn_Go = nullptr;
+    QFrame* PanelLeft = nullptr;
+    QFrame* PanelRight = nullptr;
+    QFrame* PanelBottom = nullptr;
+    QPlainTextEdit* MyMemo = nullptr;
+    QPlainTextEdit* PrintMemo = nullptr;
+    QFrame* PanelVolume = nullptr;
+    TNewTrackBar* VolSlider = nullptr;
+    QListWidget* LB_StylesDark = nullptr;
+    QListWidget* LB_StylesLight = nullptr;
+    QMenu* PopupMenu_Text = nullptr;
+    QMenu* MainMenu_StylesDark = nullptr;
+    QMenu* MainMenu_StylesLight = nullptr;
+    std::vector<QAction*> HistoryItems;
+};
+
+// The folder-mode search: in `baseDir`, the entry named "<n> - ..." and the first .mid file in it.
+QString FolderModeSong(const QString& baseDir, int n);
+
+// The error text of a manual that could not be opened.
+enum class ManualFailure { OutOfResources, NotFound, AccessDenied, NotEnoughMemory, Other };
+QString ManualErrorText(ManualFailure failure, const QString& path, lv::Language lang);
+
+} // namespace lvapp

@@ -1,0 +1,310 @@
+// Loading a song and every way into it: the Open command, the recent files, a dropped file, a
+// file handed over by a second start, and the folder mode.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QUrl>
+
+#include "Dialogs.h"
+#include "InstanceManager.h"
+#include "MainForm.h"
+#include "MyRegistry.h"
+#include "NewTrackBar.h"
+
+namespace lvapp {
+
+namespace {
+
+// The hourglass for the length of an open, restored however the open ends.
+class BusyCursor {
+public:
+    explicit BusyCursor(QWidget* text) : text_(text)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        text_->setCursor(Qt::WaitCursor);
+    }
+    ~BusyCursor()
+    {
+        text_->unsetCursor();
+        QApplication::restoreOverrideCursor();
+    }
+
+private:
+    QWidget* text_;
+};
+
+bool SameFolder(const QString& a, const QString& b)
+{
+#ifdef Q_OS_WIN
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+#else
+    return a == b;
+#endif
+}
+
+} // namespace
+
+void TMainForm::DateiOeffnen(const QString& FileToOpen)
+{
+    BusyCursor busy(MyMemo->viewport());
+    MyMemo->clear();
+    if (doc_.Loaded())
+        doc_.Close();
+    MidiFileName = FileToOpen;
+
+    doc_.Open(QFile::encodeName(FileToOpen).toStdString());
+
+    if (doc_.LineSynchronised())
+        CurrentDialogs().Message(this, kTitle,
+                                 Text("Die Lyrics in diesem Midifile sind zeilenweise synchronisiert\r"
+                                      "und somit nicht geeignet zum Einfügen von Akkorde!",
+                                      "The Lyrics in this midifile are synch line wise\r"
+                                      "therefor not appropriate for inserting chords!"),
+                                 Dialogs::Icon::None);
+
+    MyMemo->setPlainText(QString::fromStdString(doc_.PageText()));
+    MyMemo->setProperty("hasPopup", true);
+    QTextCursor start(MyMemo->document());
+    MyMemo->setTextCursor(start);
+    MyMemo->verticalScrollBar()->setValue(0);
+
+    SetTextCommands(true);
+    L_SongPosition->setText(QStringLiteral("1:01"));
+    PosSlider->setRange(0, qMax(0, doc_.GetSong().SongLength));
+    PosSlider->setToolTip(QStringLiteral("0 ms"));
+    PosSlider->setValue(0);
+    setWindowTitle(kTitle + QStringLiteral(" - ") + MidiFileName);
+    TextFileName.clear();
+
+    Item("MainMenu_TextEditChords")->setText(Text("Akkorde bearbeiten", "Edit chords"));
+    Item("MainMenu_TextEditMTC")->setText(Text("Bearbeiten mit MTC", "Edit with MTC"));
+    QAction* popupMtc = findChild<QAction*>(QStringLiteral("PopupMenu_TextEditMTC"));
+    popupMtc->setText(Item("MainMenu_TextEditMTC")->text());
+
+    const bool hasText = doc_.GetSong().HyphenArrayElements > 0;
+    if (!hasText)
+        MyMemo->setFocus();
+    for (const char* name : {"MainMenu_TextEditMTC", "MainMenu_TextPrint", "MainMenu_TextSpeichern",
+                             "MainMenu_TextExtrChords", "MainMenu_TextExtrPunct", "MainMenu_TextOffset"})
+        Item(name)->setEnabled(hasText);
+    popupMtc->setEnabled(hasText);
+    EditingChords = false;
+    EditingText = false;
+
+    const bool chordsEditable = hasText && doc_.LyricsChordsNormal();
+    Item("MainMenu_TextEditChords")->setEnabled(chordsEditable);
+    findChild<QAction*>(QStringLiteral("PopupMenu_TextEditChords"))->setEnabled(chordsEditable);
+
+    doc_.Recent().Add(MidiFileName.toStdString());
+    WriteStrToReg(QStringLiteral("LastMidifilesList"), QString::fromStdString(doc_.Recent().Joined()));
+    FillHistoryMenu();
+}
+
+// After a failed open the old song is gone too: the window goes back to its empty state, so no
+// command works on a song that is no longer there.
+void TMainForm::ShowNoSong()
+{
+    if (doc_.Loaded())
+        doc_.Close();
+    MyMemo->clear();
+    MyMemo->setProperty("hasPopup", false);
+    SetTextCommands(false);
+    PosSlider->setRange(0, 0);
+    setWindowTitle(kTitle);
+}
+
+void TMainForm::SetTextCommands(bool loaded)
+{
+    // Save and Save as wait for the MIDI writer; they stay off until it exists.
+    Item("MainMenu_DateiSpeichern")->setEnabled(false);
+    Item("MainMenu_DateiSpeichernUnter")->setEnabled(false);
+    Item("MainMenu_Text")->setEnabled(loaded);
+    Item("MainMenu_TextImportChords")->setEnabled(false); // the import dialog comes later
+    Item("MainMenu_TextSchriftAuswahl")->setEnabled(loaded);
+    if (!loaded) {
+        for (const char* name : {"MainMenu_TextEditChords", "MainMenu_TextEditMTC", "MainMenu_TextPrint",
+                                 "MainMenu_TextSpeichern", "MainMenu_TextExtrChords", "MainMenu_TextExtrPunct",
+                                 "MainMenu_TextOffset"})
+            Item(name)->setEnabled(false);
+        findChild<QAction*>(QStringLiteral("PopupMenu_TextEditChords"))->setEnabled(false);
+        findChild<QAction*>(QStringLiteral("PopupMenu_TextEditMTC"))->setEnabled(false);
+    }
+}
+
+// The folder offered next time by the Open dialog. Folders are compared as the file system
+// compares them: without regard to case on Windows only, so a Linux path is never lower-cased.
+void TMainForm::SetLastMidiPathSource(const QString& file)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    if (SameFolder(folder, settings_.LastMidiPathSource))
+        return;
+#ifdef Q_OS_WIN
+    settings_.LastMidiPathSource = folder.toLower();
+#else
+    settings_.LastMidiPathSource = folder;
+#endif
+    WriteStrToReg(QStringLiteral("LastMidiPathSource"), settings_.LastMidiPathSource);
+}
+
+void TMainForm::MainMenu_DateiOeffnenClick()
+{
+    IgnorePlayerCommands = true;
+    const OpenFileRequest request{QStringLiteral("Datei laden"), settings_.LastMidiPathSource,
+                                  QStringLiteral("Midi Dateien (*.mid);;Alle Dateien (*.*)"), QStringLiteral("mid")};
+    const QString file = CurrentDialogs().OpenFileName(this, request);
+    if (!file.isEmpty()) {
+        SetLastMidiPathSource(file);
+        try {
+            DateiOeffnen(file);
+        } catch (...) {
+            ShowNoSong();
+        }
+    }
+    IgnorePlayerCommands = false;
+}
+
+void TMainForm::MainMenu_DateiMidifile1Click(int tag)
+{
+    IgnorePlayerCommands = true;
+    const auto& entries = doc_.Recent().Entries();
+    if (tag >= 0 && static_cast<std::size_t>(tag) < entries.size()) {
+        const QString file = QString::fromStdString(entries[static_cast<std::size_t>(tag)]);
+        if (QFileInfo(file).isFile()) {
+            SetLastMidiPathSource(file);
+            try {
+                DateiOeffnen(file);
+            } catch (...) {
+                ShowNoSong();
+            }
+        }
+    }
+    IgnorePlayerCommands = false;
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    event->acceptProposedAction();
+    DropFiles(files);
+}
+
+void TMainForm::DropFiles(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    const QString file = files.front(); // only the first dropped file counts
+    raise();
+    activateWindow();
+    if (!QFileInfo(file).isFile())
+        return;
+    if (QFileInfo(file).suffix().toLower() != QLatin1String("mid")) {
+        CurrentDialogs().Message(this, kTitle, Text("Dies ist kein Midifile", "This is no midi file"),
+                                 Dialogs::Icon::None);
+        return;
+    }
+    SetLastMidiPathSource(file);
+    if (doc_.Loaded()) {
+        Btn_StopClick(); // stop playing
+        Btn_StopClick(); // and rewind
+    }
+    try {
+        DateiOeffnen(file);
+    } catch (...) {
+        ShowNoSong();
+    }
+}
+
+void TMainForm::HandOver(const QString& text)
+{
+    const QString file = InstanceManager::FirstMidiFile(text);
+    if (!file.isEmpty()) {
+        if (doc_.Loaded()) {
+            Btn_StopClick();
+            Btn_StopClick();
+        }
+        try {
+            DateiOeffnen(file);
+        } catch (...) {
+            ShowNoSong();
+        }
+    }
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::Btn_StopClick()
+{
+    // The player arrives with the transport; until then there is nothing to stop.
+}
+
+// ---- folder mode --------------------------------------------------------------------------------
+
+QString FolderModeSong(const QString& baseDir, int n)
+{
+    if (baseDir.isEmpty())
+        return {};
+    const QDir base(baseDir);
+    const QStringList found = base.entryList({QString::number(n) + QStringLiteral(" - *")},
+                                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                             QDir::Name);
+    if (found.isEmpty())
+        return {};
+    const QDir folder(base.filePath(found.front()));
+    const QStringList songs = folder.entryList({QStringLiteral("*.mid")}, QDir::Files | QDir::Hidden, QDir::Name);
+    return songs.isEmpty() ? QString() : folder.filePath(songs.front());
+}
+
+// Walks the numbered song folders from 10600 down to 1000 and opens one song after another.
+// Numbers without a folder are passed at once; the pause follows each opened song.
+void TMainForm::Btn_GoClick()
+{
+    const QString baseDir = E_BaseDir->text();
+    if (baseDir.isEmpty())
+        return;
+    folderNumber_ = 10600;
+    folderTimer_.setSingleShot(true);
+    folderTimer_.disconnect();
+    connect(&folderTimer_, &QTimer::timeout, this, [this, baseDir] {
+        while (folderNumber_ >= 1000) {
+            const QString song = FolderModeSong(baseDir, folderNumber_--);
+            if (song.isEmpty())
+                continue;
+            if (doc_.Loaded()) {
+                Btn_StopClick();
+                Btn_StopClick();
+            }
+            try {
+                DateiOeffnen(song);
+            } catch (...) {
+                ShowNoSong();
+            }
+            folderTimer_.start(2000);
+            return;
+        }
+    });
+    folderTimer_.start(0);
+}
+
+} // namespace lvapp
