@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "song/PatchTables.h"
@@ -28,7 +29,7 @@ struct ScratchDir {
     ScratchDir()
     {
         path = fs::temp_directory_path() /
-               ("lv-patches-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ("lv-patches-" + std::to_string(std::random_device{}()) +
                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
         fs::create_directories(path);
