@@ -1,0 +1,122 @@
+#pragma once
+// Helpers of the window tests: answers for the dialogs, direct access to the settings file,
+// and small MIDI files written from bytes.
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+#include "Dialogs.h"
+#include "MidiBytes.h"
+
+namespace lvtest {
+
+struct ShownMessage {
+    QString Caption;
+    QString Text;
+};
+
+// Records every message and answers every question from a queue.
+class FakeDialogs : public lvapp::Dialogs {
+public:
+    std::vector<ShownMessage> Messages;
+    std::vector<ShownMessage> Questions;
+    std::deque<bool> Answers;
+    std::vector<lvapp::OpenFileRequest> OpenRequests;
+    QString FileToChoose;
+    std::optional<QFont> FontToChoose;
+    std::vector<QFont> FontDialogInitial;
+    std::vector<QString> OpenedDocuments;
+    bool OpenDocumentWorks = true;
+
+    void Message(QWidget*, const QString& caption, const QString& text, Icon) override
+    {
+        Messages.push_back({caption, text});
+    }
+    bool Question(QWidget*, const QString& caption, const QString& text) override
+    {
+        Questions.push_back({caption, text});
+        if (Answers.empty())
+            return false;
+        const bool a = Answers.front();
+        Answers.pop_front();
+        return a;
+    }
+    QString OpenFileName(QWidget*, const lvapp::OpenFileRequest& request) override
+    {
+        OpenRequests.push_back(request);
+        return FileToChoose;
+    }
+    std::optional<QFont> ChooseFont(QWidget*, const QFont& initial) override
+    {
+        FontDialogInitial.push_back(initial);
+        return FontToChoose;
+    }
+    bool OpenDocument(const QString& path) override
+    {
+        OpenedDocuments.push_back(path);
+        return OpenDocumentWorks;
+    }
+};
+
+// The settings file the program uses (XDG_CONFIG_HOME points at the test's own folder).
+inline std::unique_ptr<QSettings> RawSettings()
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Veltrano", "Lyravane 2");
+}
+
+inline void ClearSettings()
+{
+    auto s = RawSettings();
+    s->clear();
+    s->sync();
+    QFile::remove(s->fileName());
+}
+
+inline void StoreRaw(const QString& name, const QVariant& value)
+{
+    auto s = RawSettings();
+    s->setValue(name, value);
+    s->sync();
+}
+
+inline QVariant StoredRaw(const QString& name)
+{
+    auto s = RawSettings();
+    s->sync();
+    return s->value(name);
+}
+
+// A small song with one lyric line: "Hello world".
+inline Bytes LyricSong()
+{
+    Track t;
+    t.Tempo(0, 500000).TimeSig(0, 4, 2);
+    t.Lyric(0, "Hel").Lyric(240, "lo ").Lyric(240, "world").Lyric(480, "\r");
+    t.Ev(0, {0x90, 60, 100}).Ev(480, {0x80, 60, 0});
+    t.End(960);
+    return Smf(0, 480, {t});
+}
+
+// A song without lyrics: the page is the beat grid.
+inline Bytes SongWithoutLyrics()
+{
+    Track t;
+    t.Tempo(0, 500000).TimeSig(0, 4, 2);
+    t.Ev(0, {0x90, 60, 100}).Ev(1920, {0x80, 60, 0});
+    t.End(0);
+    return Smf(0, 480, {t});
+}
+
+inline QString WriteFile(const QString& path, const Bytes& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    return path;
+}
+
+} // namespace lvtest
