@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <climits>
 #include <random>
 #include <system_error>
 
@@ -277,30 +278,30 @@ std::optional<std::string> BuildMidiFile(const Song& song, MidiSaveFormat format
         return out;
     }
 
-    // Merge: always take the earliest next event; on equal positions the earlier track.
-    TrackWriter track(out, songEnd);
+    // Merge: position by position, each position's events track by track. One sweep over the
+    // streams per distinct position; songs on a beat grid have many events per position.
     std::vector<std::size_t> next(streams.size(), 0);
-    for (;;) {
-        std::size_t best = streams.size();
-        for (std::size_t s = 0; s < streams.size(); ++s)
-            if (next[s] < streams[s].Items.size() &&
-                (best == streams.size() ||
-                 streams[s].Items[next[s]].Position < streams[best].Items[next[best]].Position))
-                best = s;
-        if (best == streams.size())
-            break;
-        // Take the whole run of this stream up to the next stream's position in one go.
-        std::int32_t limit = INT32_MAX;
-        for (std::size_t s = 0; s < streams.size(); ++s)
-            if (s != best && next[s] < streams[s].Items.size()) {
-                const std::int32_t p = streams[s].Items[next[s]].Position;
-                limit = std::min(limit, s < best ? p - 1 : p);
+    std::int32_t position = INT32_MAX;
+    for (const Stream& s : streams)
+        if (!s.Items.empty())
+            position = std::min(position, s.Items.front().Position);
+    TrackWriter track(out, songEnd);
+    bool more = std::any_of(streams.begin(), streams.end(),
+                            [](const Stream& s) { return !s.Items.empty(); });
+    while (more) {
+        more = false;
+        std::int32_t following = INT32_MAX;
+        for (std::size_t s = 0; s < streams.size(); ++s) {
+            const std::vector<Item>& items = streams[s].Items;
+            std::size_t& i = next[s];
+            while (i < items.size() && items[i].Position == position)
+                track.Event(items[i++]);
+            if (i < items.size()) {
+                following = std::min(following, items[i].Position);
+                more = true;
             }
-        const std::vector<Item>& items = streams[best].Items;
-        std::size_t& i = next[best];
-        do {
-            track.Event(items[i++]);
-        } while (i < items.size() && items[i].Position <= limit);
+        }
+        position = following;
     }
     track.Finish();
     return out;
