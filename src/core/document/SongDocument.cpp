@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "lyrics/LyricsText.h"
 #include "song/MidiDecoder.h"
 #include "song/MidiError.h"
 #include "song/XfChords.h"
@@ -68,7 +69,10 @@ void RecentFiles::LoadJoined(const std::string& joined, bool dropMissing)
     }
 }
 
-SongDocument::SongDocument() = default;
+SongDocument::SongDocument()
+{
+    settings_.ChordTextArray = DefaultChordTextWords();
+}
 SongDocument::~SongDocument() = default;
 
 void SongDocument::Close()
@@ -99,21 +103,28 @@ void SongDocument::OpenBytes(const std::string& name, const std::string& bytes)
     DecodeMidiData(bytes, *song, patches_, {settings_.CurrLanguage, settings_.PrevCommandMode});
     BuildTimeMap(*song);
     DecodeXFChords(*song);
+    const LyricsOpenResult text =
+        OpenLyricsText(*song, name, ChordRules(), settings_.CurrLanguage, OnLyricsTrackRebuilt);
     for (TMyTrack& trk : song->MidiTrack)
         trk.TrkPlayEvent = trk.TrkFirstEvent();
+    song->CurrentHyphen = -1;
     song->MidiFileLoaded = true;
     song_ = std::move(song);
+    beatGrid_ = text.BeatGrid;
+    lineSynchronised_ = text.LineSynchronised;
+    lyricsChordsPresent_ = text.Census.LyricsChordsPresent;
+    lyricsChordsNormal_ = text.Census.LyricsChordsNormal;
     recent_.Add(name);
+}
+
+ChordLineRules SongDocument::ChordRules() const
+{
+    return {settings_.UseGermanChords, settings_.ChordTextArray};
 }
 
 std::string SongDocument::PageText() const
 {
-    std::string page;
-    if (!song_)
-        return page;
-    for (std::int32_t i = 0; i < song_->HyphenArrayElements && i < std::int32_t(song_->HyphenArray.size()); ++i)
-        page += song_->HyphenArray[i].Text == "\r" ? std::string("\n") : song_->HyphenArray[i].Text;
-    return page;
+    return song_ ? PageDisplayText(*song_) : std::string();
 }
 
 } // namespace lv

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lyrics/ChordLines.h"
 #include "song/PatchTables.h"
 #include "song/Song.h"
 #include "util/Language.h"
@@ -19,7 +20,7 @@ struct DocumentSettings {
     Language CurrLanguage = Language::English;
     std::int32_t PrevCommandMode = 1;
     bool UseGermanChords = false;
-    std::vector<std::string> ChordTextArray; // the chord-text words
+    std::vector<std::string> ChordTextArray; // the chord-text words (five defaults)
 };
 
 // The recently used files: newest first, at most nine, compared without regard to case.
@@ -66,6 +67,9 @@ public:
     bool LyricsChordsNormal() const { return lyricsChordsNormal_; }
 
     RecentFiles& Recent() { return recent_; }
+
+    // What decides whether a text line is a chord line, from the settings.
+    ChordLineRules ChordRules() const;
 
     // Called after the lyrics track was rebuilt, so a player can re-seat its cursor.
     std::function<void()> OnLyricsTrackRebuilt;

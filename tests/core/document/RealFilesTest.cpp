@@ -27,8 +27,10 @@ TEST(RealFiles, OpenOrFailWithAReadingError)
             doc.OpenBytes(entry.path().string(), bytes);
             ++opened;
             const Song& song = doc.GetSong();
-            for (const auto& trk : song.MidiTrack)
-                EXPECT_EQ(trk.Events.back().Position, song.MaxSongPosition) << entry.path();
+            for (std::size_t t = 0; t + 1 < song.MidiTrack.size(); ++t)
+                EXPECT_EQ(song.MidiTrack[t].Events.back().Position, song.MaxSongPosition) << entry.path();
+            // Syllables that spacing pushed past the end are kept; the lyrics track ends after them.
+            EXPECT_GE(song.LyricsTrack().Events.back().Position, song.MaxSongPosition) << entry.path();
             EXPECT_GE(song.TimeZoneElements, 2) << entry.path();
         } catch (const EMidiError& e) {
             ++failed;

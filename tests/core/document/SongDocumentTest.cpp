@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "MidiBytes.h"
+#include "document/SongDocument.h"
+#include "song/MidiError.h"
+
+using namespace lv;
+using namespace lvtest;
+
+namespace {
+
+Bytes LyricSong()
+{
+    Track t;
+    t.Ev(0, {0x90, 60, 100}).Lyric(0, "Hel").Lyric(120, "lo ").Lyric(120, "world\r")
+        .Lyric(720, "/Good").Lyric(120, "bye").Ev(2760, {0x80, 60, 0}).End();
+    return Smf(0, 480, {t});
+}
+
+} // namespace
+
+TEST(SongDocument, OpenRunsTheWholeWorkflow)
+{
+    SongDocument doc;
+    doc.OpenBytes("/songs/hello.mid", AsString(LyricSong()));
+    ASSERT_TRUE(doc.Loaded());
+    EXPECT_EQ(doc.PageText(), "Hello world\n\nGoodbye\n");
+    EXPECT_FALSE(doc.BeatGrid());
+    const Song& song = doc.GetSong();
+    EXPECT_EQ(song.MidiFileName, "/songs/hello.mid");
+    EXPECT_EQ(song.CurrentHyphen, -1);
+    EXPECT_EQ(song.BackupHyphenArrayElements, song.HyphenArrayElements);
+    // The lyrics track now holds the pieces, line breaks included, in position order.
+    const auto& lyr = song.LyricsTrack().Events;
+    ASSERT_GE(lyr.size(), 4u);
+    EXPECT_EQ(lyr[2].Meta, "Hel");
+    EXPECT_EQ(lyr[3].Meta, "lo ");
+    for (std::size_t i = 1; i < lyr.size(); ++i)
+        EXPECT_LE(lyr[i - 1].Position, lyr[i].Position);
+    for (const auto& trk : song.MidiTrack)
+        EXPECT_EQ(trk.TrkPlayEvent, 0);
+    EXPECT_EQ(doc.Recent().Entries().front(), "/songs/hello.mid");
+}
+
+TEST(SongDocument, SongWithoutLyricsGetsTheBeatGrid)
+{
+    Track t;
+    t.Ev(0, {0x90, 60, 100}).Ev(1920 * 3, {0x80, 60, 0}).End();
+    SongDocument doc;
+    doc.OpenBytes("/x/grid.mid", AsString(Smf(0, 480, {t})));
+    EXPECT_TRUE(doc.BeatGrid());
+    EXPECT_EQ(doc.PageText().substr(0, 23), "grid.mid - Lyravane 2 \n");
+}
+
+TEST(SongDocument, FailedOpenLeavesNoSongLoaded)
+{
+    SongDocument doc;
+    doc.OpenBytes("a.mid", AsString(LyricSong()));
+    ASSERT_TRUE(doc.Loaded());
+    doc.Settings().CurrLanguage = Language::German;
+    try {
+        doc.OpenBytes("b.mid", std::string(23, '\0'));
+        FAIL();
+    } catch (const EMidiError& e) {
+        EXPECT_STREQ(e.what(), "Fehler in der Mididatei: Datei zu kurz!");
+    }
+    EXPECT_FALSE(doc.Loaded());
+    EXPECT_EQ(doc.PageText(), "");
+    EXPECT_EQ(doc.Recent().Entries().size(), 1u); // only successful opens are remembered
+
+    EXPECT_THROW(doc.Open("/nonexistent/folder/song.mid"), EMidiError);
+    EXPECT_FALSE(doc.Loaded());
+}
+
+TEST(RecentFiles, NewestFirstNineAtMostCaseInsensitive)
+{
+    RecentFiles recent;
+    for (int i = 0; i < 10; ++i)
+        recent.Add("/songs/" + std::to_string(i) + ".mid");
+    ASSERT_EQ(recent.Entries().size(), 9u);
+    EXPECT_EQ(recent.Entries().front(), "/songs/9.mid");
+    EXPECT_EQ(recent.Entries().back(), "/songs/1.mid"); // the oldest was pushed out
+    recent.Add("/SONGS/5.MID");
+    EXPECT_EQ(recent.Entries().size(), 9u);
+    EXPECT_EQ(recent.Entries().front(), "/SONGS/5.MID");
+    const std::string joined = recent.Joined();
+    EXPECT_EQ(std::count(joined.begin(), joined.end(), '\t'), 8);
+}
+
+TEST(RecentFiles, LoadingDropsFilesThatNoLongerExist)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "lyravane-recent-test";
+    std::filesystem::create_directories(dir);
+    const std::string kept = (dir / "kept.mid").string();
+    std::ofstream(kept) << "x";
+    RecentFiles recent;
+    recent.LoadJoined(kept + "\t" + (dir / "gone.mid").string() + "\t");
+    ASSERT_EQ(recent.Entries().size(), 1u);
+    EXPECT_EQ(recent.Entries()[0], kept);
+    std::filesystem::remove_all(dir);
+}
