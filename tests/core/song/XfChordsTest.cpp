@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "DecodeHelpers.h"
 #include "song/XfChords.h"
 
 using namespace lv;
@@ -187,4 +188,34 @@ TEST(XfChords, NeverFillsMoreThanCounted)
     noTrack.XF_TrackNb = 5; // beyond the tracks
     DecodeXFChords(noTrack);
     EXPECT_TRUE(noTrack.XF_ChordsArray.empty());
+}
+
+TEST(XfChords, DecodedFromAFileWithBothEventForms)
+{
+    using namespace lvtest;
+    auto chord = [](int cr, int ct, int bn, int bt) {
+        return std::string{'\x43', '\x7B', '\x01', char(cr), char(ct), char(bn), char(bt)};
+    };
+    Track early, late;
+    early.Meta(0, 0x7F, chord(0x31, 0, 0x7F, 0x7F)).Meta(480, 0x7F, chord(0x32, 8, 0x7F, 0x7F))
+        .End(0);
+    late.Meta(0, 0x7F, chord(0x35, 19, 0x7F, 0x7F))
+        .Ev(480, {0xF0, 0x08, 0x43, 0x7E, 0x02, 0x21, 0x00, 0x24, 0x00, 0xF7}) // C flat / F flat
+        .Ev(480, {0xF0, 0x08, 0x43, 0x7E, 0x02, 0x43, 0x0A, 0x47, 0x00, 0xF7}) // E sharp / B sharp
+        .Meta(480, 0x7F, chord(0x31, 34, 0x7F, 0x7F))
+        .Meta(480, 0x7F, chord(0x31, 0, 0x7F, 0x7F) + "x") // eight bytes: not a chord event
+        .Meta(0, 0x7F, chord(0x26, 8, 0x26, 8))
+        .Meta(480, 0x7F, chord(0x41, 0x13, 0x7F, 0x7F))
+        .End(0);
+    Track conductor;
+    conductor.Tempo(0, 500000).End(0);
+    auto song = Decode(Smf(1, 480, {conductor, early, late}));
+    ASSERT_EQ(song->XF_ChordsArrElm, 8);
+    ASSERT_EQ(song->XF_TrackNb, 2);
+    DecodeXFChords(*song);
+    std::vector<std::string> names;
+    for (const TXF_Chords& c : song->XF_ChordsArray)
+        names.push_back(std::to_string(c.Position) + " " + c.ChordName);
+    EXPECT_EQ(names, (std::vector<std::string>{"0 G7", "480 B/E", "960 Fm7/C", "1440 cc",
+                                               "1920 Abm", "2400 C#7"}));
 }
