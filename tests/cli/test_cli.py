@@ -123,5 +123,61 @@ class SongCli(unittest.TestCase):
         self.assertEqual(run("--lang", "fr", "info", self.path).returncode, 1)
 
 
+class PageCli(unittest.TestCase):
+    """page and chordline."""
+
+    @classmethod
+    def setUpClass(cls):
+        body = (bytes([0x00, 0x90, 60, 100]) + meta(0, 0x05, b"Hel") + meta(120, 0x05, b"lo ")
+                + meta(120, 0x05, b"world\r") + meta(720, 0x05, b"/G\xe4nse") + meta(120, 0x05, b"bye")
+                + vlq(2760) + bytes([0x80, 60, 0]) + END)
+        cls.path = write_temp(smf(0, 480, [body]))
+        grid = bytes([0x00, 0x90, 60, 100]) + vlq(1920 * 3) + bytes([0x80, 60, 0]) + END
+        cls.grid = write_temp(smf(0, 480, [grid]))
+
+    @classmethod
+    def tearDownClass(cls):
+        os.unlink(cls.path)
+        os.unlink(cls.grid)
+
+    def test_page_prints_the_text_with_line_feeds_in_utf8(self):
+        r = run("page", self.path)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout, "Hello world\n\nG\u00e4nsebye\n")
+
+    def test_page_json_lists_syllables_with_positions_and_mtc(self):
+        page = json.loads(run("page", self.path, "--json").stdout)
+        self.assertEqual(page["count"], 8)
+        self.assertFalse(page["beatGrid"])
+        first = page["syllables"][0]
+        self.assertEqual((first["text"], first["position"], first["mtc"], first["undo"]), ("Hel", 0, "001.01.000", 0))
+        self.assertEqual(page["syllables"][3]["text"], "\r")
+        self.assertEqual(page["syllables"][3]["position"], 244)
+        self.assertEqual(page["page"], "Hello world\n\nG\u00e4nsebye\n")
+
+    def test_beat_grid_for_a_song_without_lyrics(self):
+        page = json.loads(run("page", self.grid, "--json").stdout)
+        self.assertTrue(page["beatGrid"])
+        lines = page["page"].split("\n")
+        self.assertEqual(lines[0], os.path.basename(self.grid) + " - Lyravane 2 ")
+        self.assertEqual(lines[1], "---- ---- ---- ---- ")
+
+    def test_chordline_counts_chords_and_respects_options(self):
+        cases = [
+            ((), "C  G  Am  F", 4, True),
+            ((), "Hello world", 0, False),
+            ((), "-", 0, False),
+            ((), "H7", 0, False),
+            (("--german",), "H7 B", 2, True),
+            ((), "Intro C G", 2, False),  # a chord-text word makes it no chord line
+            (("--chord-text", ""), "Intro C G", 0, False),
+            (("--chord-text", "Vers"), "Vers C G", 2, False),
+        ]
+        for opts, text, tokens, is_chord_line in cases:
+            r = run("chordline", *opts, text)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(json.loads(r.stdout), {"tokens": tokens, "chordLine": is_chord_line}, (opts, text))
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
