@@ -1,0 +1,575 @@
+// The main window: captions in both languages, initial states, opening songs every way, the
+// recent files, dropping, closing, styles, the font rule, the manual and the about box.
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "AboutForm.h"
+#include "AppTestSupport.h"
+#include "MainForm.h"
+#include "MyRegistry.h"
+#include "NewTrackBar.h"
+#include "Styles.h"
+
+using namespace lvapp;
+using namespace lvtest;
+
+class MainFormTests : public QObject {
+    Q_OBJECT
+    FakeDialogs dialogs;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    std::unique_ptr<TMainForm> MakeForm(MainFormOptions o = {})
+    {
+        if (o.ProgramFolder.isEmpty())
+            o.ProgramFolder = dir->filePath("bin");
+        QDir().mkpath(o.ProgramFolder);
+        auto form = std::make_unique<TMainForm>(ReadSettingsAtStart(o.ProgramFolder), o);
+        form->show();
+        return form;
+    }
+    static MainFormOptions NoTimer()
+    {
+        MainFormOptions o;
+        o.StartUpTimer = false;
+        return o;
+    }
+    template <class T = QAction> static T* Find(const TMainForm& f, const char* name)
+    {
+        T* found = f.findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no child named %s", name);
+        return found;
+    }
+    QString Song(const QString& name, const Bytes& bytes = LyricSong()) { return WriteFile(dir->filePath(name), bytes); }
+    void OpenByDialog(TMainForm& f, const QString& file)
+    {
+        dialogs.FileToChoose = file;
+        Find(f, "MainMenu_DateiOeffnen")->trigger();
+    }
+
+private slots:
+    void init()
+    {
+        ClearSettings();
+        dialogs = FakeDialogs();
+        SetDialogs(&dialogs);
+        dir = std::make_unique<QTemporaryDir>();
+        ActivateStyle(kStartStyle);
+    }
+
+    void captions_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        const QList<std::array<const char*, 3>> rows = {
+            {"MainMenu_Datei", " Datei ", "File"},
+            {"MainMenu_DateiOeffnen", "Öffnen", "Open"},
+            {"MainMenu_DateiHistory", "Zuletzt verwendet", "Zuletzt verwendet"},
+            {"MainMenu_DateiSpeichern", "Speichern", "Save"},
+            {"MainMenu_DateiSpeichernUnter", "Speichern unter", "Save as ..."},
+            {"MainMenu_DateiProgrammBeenden", "Programm beenden", "Exit"},
+            {"MainMenu_Text", " Text ", " Text "},
+            {"MainMenu_TextImportChords", "Akkorde importieren", "Import chords"},
+            {"MainMenu_TextEditChords", "Akkorde bearbeiten", "Edit chords"},
+            {"MainMenu_TextExtrChords", "Akkordzeilen entfernen", "Remove chords"},
+            {"MainMenu_TextEditMTC", "Bearbeiten mit MTC", "Edit with MTC"},
+            {"MainMenu_TextExtrPunct", "Satzzeichen entfernen", "Remove punctuation"},
+            {"MainMenu_TextPrint", "Text drucken", "Print text"},
+            {"MainMenu_TextSpeichern", "Text speichern", "Save text"},
+            {"MainMenu_TextOffset", "Lyrics zeitlich verschieben", "Lyrics offset"},
+            {"MainMenu_TextSchriftAuswahl", "Schrift auswählen", "Font"},
+            {"MainMenu_Options", " Einstellungen ", "Options"},
+            {"MainMenu_Styles", " Styles ", " Styles "},
+            {"MainMenu_StylesDark", "Dunkel", "Dunkel"},
+            {"MainMenu_StylesLight", "Hell", "Hell"},
+            {"MainMenu_Help", " Hilfe ", "Help"},
+            {"MainMenu_HelpManual", "Bedienungsanleitung", "Manual"},
+            {"MainMenu_HelpInfo", "Info über Lyravane 2", "About Lyravane 2"},
+            {"PopupMenu_TextEditChords", "Akkorde bearbeiten", "Edit chords"},
+            {"PopupMenu_TextEditMTC", "Text bearbeiten mit MTC", "Text bearbeiten mit MTC"},
+        };
+        for (const auto& r : rows) {
+            QTest::addRow("de %s", r[0]) << "de" << r[0] << QString::fromUtf8(r[1]);
+            QTest::addRow("en %s", r[0]) << "en" << r[0] << QString::fromUtf8(r[2]);
+        }
+    }
+    void captions()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        StoreRaw("Lang", lang);
+        auto f = MakeForm(NoTimer());
+        QCOMPARE(f->CurrLanguage, lang == "de" ? QString("Deutsch") : QString("Englisch"));
+        QCOMPARE(Find(*f, name.toLatin1().constData())->text(), caption);
+    }
+
+    void menuSeparatorsStandWhereTheyBelong()
+    {
+        auto f = MakeForm(NoTimer());
+        auto layout = [&](const char* menu) {
+            QStringList items;
+            for (QAction* a : Find<QMenu>(*f, menu)->actions())
+                items << (a->isSeparator() ? QString("-") : a->objectName());
+            return items;
+        };
+        QCOMPARE(layout("MainMenu_Datei"),
+                 QStringList({"MainMenu_DateiOeffnen", "MainMenu_DateiHistory", "-", "MainMenu_DateiSpeichern",
+                              "MainMenu_DateiSpeichernUnter", "-", "MainMenu_DateiProgrammBeenden"}));
+        QCOMPARE(layout("MainMenu_Text"),
+                 QStringList({"MainMenu_TextImportChords", "-", "MainMenu_TextEditChords", "MainMenu_TextExtrChords", "-",
+                              "MainMenu_TextEditMTC", "MainMenu_TextExtrPunct", "-", "MainMenu_TextPrint",
+                              "MainMenu_TextSpeichern", "-", "MainMenu_TextOffset", "MainMenu_TextSchriftAuswahl"}));
+        QCOMPARE(layout("MainMenu_Help"), QStringList({"MainMenu_HelpManual", "-", "MainMenu_HelpInfo"}));
+    }
+
+    void languageRule_data()
+    {
+        QTest::addColumn<QVariant>("lang"); // invalid: no stored value
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<bool>("german");
+        QTest::newRow("en") << QVariant("en") << "de_DE" << false;
+        QTest::newRow("de") << QVariant("de") << "en_US" << true;
+        QTest::newRow("a German name") << QVariant("Deutsch (Österreich)") << "en_US" << true;
+        QTest::newRow("another name") << QVariant("Englisch") << "de_DE" << false;
+        QTest::newRow("missing, English (United States)") << QVariant() << "en_US" << false;
+        QTest::newRow("missing, German (Austria)") << QVariant() << "de_AT" << true;
+        QTest::newRow("missing, French") << QVariant() << "fr_FR" << false;
+    }
+    void languageRule()
+    {
+        QFETCH(QVariant, lang);
+        QFETCH(QString, system);
+        QFETCH(bool, german);
+        const std::optional<QString> stored = lang.isValid() ? std::optional<QString>(lang.toString()) : std::nullopt;
+        QCOMPARE(LanguageFromSetting(stored, QLocale(system)) == lv::Language::German, german);
+    }
+
+    void startsEmptyWithEverySpecifiedControl()
+    {
+        auto f = MakeForm(NoTimer());
+        for (const char* name : {"PanelTop", "Logo", "PlayLED", "Btn_Play", "Btn_Stop", "Btn_Rew", "Btn_Frwd",
+                                 "L_SongPosition", "L_LyricsOffset", "L_Volume", "PanelSlider", "PosSlider", "E_BaseDir",
+                                 "Btn_Go", "PanelLeft", "PanelRight", "PanelBottom", "MyMemo", "PrintMemo",
+                                 "PanelVolume", "VolSlider", "LB_StylesDark", "LB_StylesLight", "PopupMenu_Text"})
+            QVERIFY2(f->findChild<QWidget*>(name), name);
+        QCOMPARE(f->windowTitle(), QString(" Lyravane 2"));
+        QCOMPARE(f->size(), QSize(640, 480)); // no stored geometry: the designed size, centred
+        for (const char* hidden : {"E_BaseDir", "Btn_Go", "L_Volume", "PanelVolume", "PrintMemo"})
+            QVERIFY2(!Find<QWidget>(*f, hidden)->isVisible(), hidden);
+        QVERIFY(Find(*f, "MainMenu_DateiOeffnen")->isEnabled());
+        QVERIFY(!Find(*f, "MainMenu_DateiSpeichern")->isEnabled());
+        QVERIFY(!Find(*f, "MainMenu_Text")->isEnabled());
+        QVERIFY(!Find(*f, "MainMenu_TextSchriftAuswahl")->isVisible());
+        QVERIFY(!Find(*f, "MainMenu_DateiHistory")->isVisible());
+        QVERIFY(Find(*f, "MainMenu_Options")->isEnabled());
+        QCOMPARE(Find<TNewTrackBar>(*f, "VolSlider")->value(), 30);
+        QCOMPARE(Find<TNewTrackBar>(*f, "PosSlider")->property("MouseIsDown").toBool(), false);
+
+        auto* memo = Find<QPlainTextEdit>(*f, "MyMemo");
+        QVERIFY(memo->isReadOnly());
+        QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(memo->font().family(), QString("Courier New"));
+        QVERIFY(QFontInfo(memo->font()).fixedPitch());
+        QCOMPARE(memo->font().pointSize(), 12);
+        QVERIFY(memo->font().bold());
+        // The selection stays visible when the view loses the focus.
+        QCOMPARE(memo->palette().color(QPalette::Inactive, QPalette::Highlight),
+                 memo->palette().color(QPalette::Active, QPalette::Highlight));
+    }
+
+    void storedGeometryPlacesTheWindow()
+    {
+        StoreRaw("MainFormLeft", 20);
+        StoreRaw("MainFormTop", 30);
+        StoreRaw("MainFormWidth", "500");
+        StoreRaw("MainFormHeight", "400.7");
+        auto f = MakeForm(NoTimer());
+        QCOMPARE(f->size(), QSize(500, 400));
+        QCOMPARE(f->pos(), QPoint(20, 30));
+    }
+
+    void startUpTimerShowsTheOpenDialog()
+    {
+        auto f = MakeForm();
+        QVERIFY(dialogs.OpenRequests.empty());
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.OpenRequests.size(), size_t(1), 3000);
+        const OpenFileRequest& r = dialogs.OpenRequests[0];
+        QCOMPARE(r.Title, QString("Datei laden"));
+        QCOMPARE(r.Folder, dir->filePath("bin"));
+        QCOMPARE(r.Filter, QString("Midi Dateien (*.mid);;Alle Dateien (*.*)"));
+    }
+
+    void songOnTheCommandLineIsOpenedInsteadOfTheDialog()
+    {
+        MainFormOptions o;
+        o.FileToOpen = Song("Demo.mid");
+        auto f = MakeForm(o);
+        QTRY_VERIFY_WITH_TIMEOUT(f->MidiFileLoaded(), 3000);
+        QTest::qWait(400);
+        QVERIFY(dialogs.OpenRequests.empty());
+    }
+
+    void openShowsTheSongsPage()
+    {
+        StoreRaw("Lang", "de");
+        auto f = MakeForm(NoTimer());
+        const QString file = Song("Lieder/Hello.mid");
+        OpenByDialog(*f, file);
+        QVERIFY(f->MidiFileLoaded());
+        const QString page = Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText();
+        QCOMPARE(page, QString::fromStdString(f->Document().PageText()));
+        QVERIFY(!page.isEmpty());
+        QCOMPARE(f->windowTitle(), " Lyravane 2 - " + file);
+        QCOMPARE(Find<QLabel>(*f, "L_SongPosition")->text(), QString("1:01"));
+        QCOMPARE(Find<TNewTrackBar>(*f, "PosSlider")->toolTip(), QString("0 ms"));
+        QVERIFY(Find(*f, "MainMenu_Text")->isEnabled());
+        QVERIFY(Find(*f, "MainMenu_TextEditMTC")->isEnabled());
+        QVERIFY(Find(*f, "MainMenu_TextPrint")->isEnabled());
+        QCOMPARE(Find(*f, "PopupMenu_TextEditMTC")->text(), QString("Bearbeiten mit MTC"));
+        QVERIFY(Find(*f, "MainMenu_DateiHistory")->isVisible());
+        QCOMPARE(Find(*f, "MainMenu_DateiMidifile1")->text(), file);
+        QVERIFY(!Find(*f, "MainMenu_DateiMidifile2")->isVisible());
+        QCOMPARE(StoredRaw("LastMidifilesList").toString(), file);
+        // The folder keeps its case: Linux file names are case-sensitive.
+        QCOMPARE(StoredRaw("LastMidiPathSource").toString(), dir->filePath("Lieder"));
+    }
+
+    void songWithoutLyricsCanBeEditedWithMtc()
+    {
+        auto f = MakeForm(NoTimer());
+        OpenByDialog(*f, Song("grid.mid", SongWithoutLyrics()));
+        QVERIFY(f->MidiFileLoaded());
+        QVERIFY(!Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText().isEmpty());
+        QVERIFY(Find(*f, "MainMenu_TextEditMTC")->isEnabled());
+        QVERIFY(!Find(*f, "MainMenu_TextEditChords")->isEnabled());
+    }
+
+    void failedOpenShowsNothingAndLeavesNoSong()
+    {
+        StoreRaw("Lang", "de");
+        auto f = MakeForm(NoTimer());
+        OpenByDialog(*f, Song("good.mid"));
+        QVERIFY(f->MidiFileLoaded());
+        Bytes shortFile(23, 0);
+        OpenByDialog(*f, Song("short.mid", shortFile));
+        QVERIFY(!f->MidiFileLoaded());
+        QVERIFY(dialogs.Messages.empty());
+        QCOMPARE(f->windowTitle(), QString(" Lyravane 2"));
+        QVERIFY(Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText().isEmpty());
+        QVERIFY(!Find(*f, "MainMenu_Text")->isEnabled());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void recentFiles()
+    {
+        auto f = MakeForm(NoTimer());
+        QStringList files;
+        for (int i = 0; i < 10; ++i)
+            files << Song(QString("song%1.mid").arg(i));
+        for (const QString& file : files)
+            OpenByDialog(*f, file);
+        OpenByDialog(*f, files[5]); // again: moves to the top, no second entry
+        QStringList expected{files[5], files[9], files[8], files[7], files[6], files[4], files[3], files[2], files[1]};
+        QCOMPARE(StoredRaw("LastMidifilesList").toString().split('\t'), expected);
+        for (int k = 1; k <= 9; ++k) {
+            QAction* item = Find(*f, QString("MainMenu_DateiMidifile%1").arg(k).toLatin1().constData());
+            QCOMPARE(item->text(), expected[k - 1]);
+            QVERIFY(item->isVisible());
+        }
+        // An entry whose file went away does nothing when chosen.
+        QFile::remove(files[9]);
+        Find(*f, "MainMenu_DateiMidifile2")->trigger();
+        QCOMPARE(f->windowTitle(), " Lyravane 2 - " + files[5]);
+        Find(*f, "MainMenu_DateiMidifile3")->trigger();
+        QCOMPARE(f->windowTitle(), " Lyravane 2 - " + files[8]);
+
+        // The next start drops the missing file from the list.
+        auto next = MakeForm(NoTimer());
+        QCOMPARE(Find(*next, "MainMenu_DateiMidifile1")->text(), files[8]);
+        QCOMPARE(Find(*next, "MainMenu_DateiMidifile2")->text(), files[5]);
+        QVERIFY(!Find(*next, "MainMenu_DateiMidifile9")->isVisible());
+    }
+
+    void dropping_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("de") << "de" << "Dies ist kein Midifile";
+        QTest::newRow("en") << "en" << "This is no midi file";
+    }
+    void dropping()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, message);
+        StoreRaw("Lang", lang);
+        auto f = MakeForm(NoTimer());
+        const QString text = Song("notes.txt");
+        const QString midi = Song("first.mid");
+        f->DropFiles({text, midi}); // only the first counts
+        QCOMPARE(dialogs.Messages.size(), size_t(1));
+        QCOMPARE(dialogs.Messages[0].Caption, QString(" Lyravane 2"));
+        QCOMPARE(dialogs.Messages[0].Text, message);
+        QVERIFY(!f->MidiFileLoaded());
+
+        const QString second = Song("second.mid");
+        f->DropFiles({midi, second});
+        QCOMPARE(f->windowTitle(), " Lyravane 2 - " + midi);
+        f->DropFiles({dir->filePath("gone.mid")}); // a missing file changes nothing
+        QCOMPARE(f->windowTitle(), " Lyravane 2 - " + midi);
+        QCOMPARE(dialogs.Messages.size(), size_t(1));
+    }
+
+    void handOverOpensOnlyAnExistingMidiFile()
+    {
+        auto f = MakeForm(NoTimer());
+        const QString midi = Song("handed.mid");
+        f->HandOver("relative.mid\r\n");
+        QVERIFY(!f->MidiFileLoaded());
+        f->HandOver(dir->filePath("missing.mid") + "\r\n" + midi + "\r\n"); // the first .mid line decides
+        QVERIFY(!f->MidiFileLoaded());
+        f->HandOver("--verbose\r\n" + dir->filePath("notes.txt") + "\r\n" + midi + "\r\n");
+        QCOMPARE(f->windowTitle(), " Lyravane 2 - " + midi);
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("No keeps the program open and stores nothing") << false;
+        QTest::newRow("Yes stores the placement") << true;
+    }
+    void closeQuestion()
+    {
+        QFETCH(bool, answer);
+        StoreRaw("Lang", "en");
+        auto f = MakeForm(NoTimer());
+        f->resize(700, 500);
+        f->move(40, 50);
+        dialogs.Answers = {answer};
+        QCloseEvent close;
+        QApplication::sendEvent(f.get(), &close);
+        QCOMPARE(close.isAccepted(), answer);
+        QCOMPARE(dialogs.Questions.size(), size_t(1));
+        QCOMPARE(dialogs.Questions[0].Text, QString("Terminate program?"));
+        QCOMPARE(dialogs.Questions[0].Caption, QString(" Lyravane 2"));
+        QVERIFY(!f->IgnorePlayerCommands);
+        if (!answer) {
+            for (const char* name : {"MainFormLeft", "MainFormTop", "MainFormWidth", "MainFormHeight", "ImportChordsFormLeft"})
+                QVERIFY2(!KeyInRegistry(name), name);
+            return;
+        }
+        QCOMPARE(ReadIntFromReg("MainFormLeft", 0), f->x());
+        QCOMPARE(ReadIntFromReg("MainFormTop", 0), f->y());
+        QCOMPARE(*TextToReal(ReadStrFromReg("MainFormWidth", {})), 700.0);
+        QCOMPARE(*TextToReal(ReadStrFromReg("MainFormHeight", {})), 500.0);
+        QCOMPARE(ReadIntFromReg("ImportChordsFormLeft", 0), 680);
+        auto next = MakeForm(NoTimer());
+        QCOMPARE(next->size(), QSize(700, 500));
+    }
+
+    void styleMenus()
+    {
+        auto f = MakeForm(NoTimer());
+        auto ticked = [&] {
+            QStringList names;
+            for (const char* menu : {"MainMenu_StylesDark", "MainMenu_StylesLight"})
+                for (QAction* a : Find<QMenu>(*f, menu)->actions())
+                    if (a->isChecked())
+                        names << a->text();
+            return names;
+        };
+        QCOMPARE(Find<QMenu>(*f, "MainMenu_StylesDark")->actions().size(), 31);
+        QCOMPARE(Find<QMenu>(*f, "MainMenu_StylesLight")->actions().size(), 30);
+        QCOMPARE(ticked(), QStringList({"Sapphire Kamri"}));
+
+        QAction* jet = nullptr;
+        for (QAction* a : Find<QMenu>(*f, "MainMenu_StylesDark")->actions())
+            if (a->text() == "Jet")
+                jet = a;
+        jet->trigger();
+        QCOMPARE(ticked(), QStringList({"Jet"}));
+        QCOMPARE(ActiveStyleName(), QString("Jet"));
+        QCOMPARE(QApplication::palette().color(QPalette::Window), StylePalette("Jet").color(QPalette::Window));
+        QCOMPARE(StoredRaw("StyleDarkToLoad").toString(), QString("Jet"));
+        QCOMPARE(StoredRaw("StyleLightToLoad").toString(), QString());
+        // Black text would vanish on the dark look: the view shows the look's text colour.
+        auto* memo = Find<QPlainTextEdit>(*f, "MyMemo");
+        QVERIFY(qAbs(memo->palette().color(QPalette::Text).lightness() - memo->palette().color(QPalette::Base).lightness()) > 96);
+    }
+
+    void bothStoredStylesLetTheLightOneWin()
+    {
+        StoreRaw("StyleDarkToLoad", "Obsidian");
+        StoreRaw("StyleLightToLoad", "Coral");
+        auto f = MakeForm(NoTimer());
+        QCOMPARE(ActiveStyleName(), QString("Coral"));
+        QStringList ticked;
+        for (const char* menu : {"MainMenu_StylesDark", "MainMenu_StylesLight"})
+            for (QAction* a : Find<QMenu>(*f, menu)->actions())
+                if (a->isChecked())
+                    ticked << a->text();
+        QCOMPARE(ticked, QStringList({"Coral"}));
+    }
+
+    void unknownStoredStyleKeepsTheStartLook()
+    {
+        StoreRaw("StyleDarkToLoad", "Neon Nonsense");
+        auto f = MakeForm(NoTimer());
+        QCOMPARE(ActiveStyleName(), QString("Sapphire Kamri"));
+    }
+
+    void everyStyleHasItsOwnLook()
+    {
+        QSet<QString> faces;
+        auto face = [](const QPalette& p) {
+            QStringList c;
+            for (auto role : {QPalette::Window, QPalette::Base, QPalette::Text, QPalette::Highlight})
+                c << p.color(role).name();
+            return c.join(' ');
+        };
+        for (const QString& name : DarkStyleNames()) {
+            QVERIFY2(StylePalette(name).color(QPalette::Window).lightness() < 128, qPrintable(name));
+            faces << face(StylePalette(name));
+        }
+        for (const QString& name : LightStyleNames()) {
+            QVERIFY2(StylePalette(name).color(QPalette::Window).lightness() > 128, qPrintable(name));
+            faces << face(StylePalette(name));
+        }
+        QCOMPARE(faces.size(), DarkStyleNames().size() + LightStyleNames().size());
+        QCOMPARE(DarkStyleNames().size() + LightStyleNames().size(), 61);
+    }
+
+    void fontRule_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("de") << "de"
+                            << "Die Schriftart sollte von \"Courier New\" nicht verändert werden\r"
+                               "da ansonsten die Verteilung der Akkorde nicht mehr pasen würde.";
+        QTest::newRow("en") << "en"
+                            << "The font should not be changed from \"Courier New\"\r"
+                               "else the chords position will not match anymore.";
+    }
+    void fontRule()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, message);
+        StoreRaw("Lang", lang);
+        auto f = MakeForm(NoTimer());
+        dialogs.FontToChoose = QFont("Arial", 14, QFont::Bold);
+        // The menu item is hidden (an invisible action cannot be triggered): call its handler.
+        f->MainMenu_TextSchriftAuswahlClick();
+        QCOMPARE(dialogs.FontDialogInitial.at(0).family(), QString("Courier New"));
+        QCOMPARE(dialogs.Messages.size(), size_t(1));
+        QCOMPARE(dialogs.Messages[0].Text, message);
+        const QFont shown = Find<QPlainTextEdit>(*f, "MyMemo")->font();
+        QCOMPARE(shown.family(), QString("Courier New"));
+        QCOMPARE(shown.pointSize(), 14);
+        QVERIFY(shown.bold());
+        QCOMPARE(StoredRaw("FontName").toString(), QString("Courier New"));
+        QCOMPARE(ReadIntFromReg("FontSize", 0), 14);
+        QVERIFY(ReadBoolFromReg("FontStyleBold", false));
+        QVERIFY(ReadIntFromReg("FontHeight", 0) < 0);
+        // The next start shows the stored font.
+        auto next = MakeForm(NoTimer());
+        QCOMPARE(Find<QPlainTextEdit>(*next, "MyMemo")->font().pointSize(), 14);
+    }
+
+    void cancelledFontDialogStoresNothing()
+    {
+        auto f = MakeForm(NoTimer());
+        dialogs.FontToChoose.reset();
+        f->MainMenu_TextSchriftAuswahlClick();
+        QCOMPARE(dialogs.FontDialogInitial.size(), size_t(1));
+        QVERIFY(dialogs.Messages.empty());
+        QVERIFY(!KeyInRegistry("FontName"));
+        QVERIFY(!KeyInRegistry("FontSize"));
+    }
+
+    void manual()
+    {
+        StoreRaw("Lang", "de");
+        auto f = MakeForm(NoTimer());
+        const QString path = dir->filePath("bin/Bedienungsanleitung.html");
+        Find(*f, "MainMenu_HelpManual")->trigger();
+        QCOMPARE(dialogs.Messages.size(), size_t(1));
+        QCOMPARE(dialogs.Messages[0].Caption, QString("Error"));
+        QCOMPARE(dialogs.Messages[0].Text, "Datei \"" + path + "\" nicht gefunden!");
+        QVERIFY(dialogs.OpenedDocuments.empty());
+
+        WriteFile(path, {'<', 'p', '>'});
+        Find(*f, "MainMenu_HelpManual")->trigger();
+        QCOMPARE(dialogs.OpenedDocuments, std::vector<QString>({path}));
+        QCOMPARE(dialogs.Messages.size(), size_t(1));
+
+        dialogs.OpenDocumentWorks = false;
+        Find(*f, "MainMenu_HelpManual")->trigger();
+        QCOMPARE(dialogs.Messages.back().Text, "Unbekannter Fehler beim Aufruf der Datei \"" + path + "\"");
+    }
+
+    void manualErrorTexts()
+    {
+        const QString p = "/x/Operating Manual.html";
+        QCOMPARE(ManualErrorText(ManualFailure::AccessDenied, p, lv::Language::English),
+                 "Access denied on file \"" + p + "\" !");
+        QCOMPARE(ManualErrorText(ManualFailure::NotFound, p, lv::Language::English), "File \"" + p + "\" not found!");
+        QCOMPARE(ManualErrorText(ManualFailure::OutOfResources, p, lv::Language::German),
+                 QString("Kein Speicher oder Resourcen übrig!"));
+    }
+
+    void aboutBox()
+    {
+        StoreRaw("Lang", "en");
+        auto f = MakeForm(NoTimer());
+        QString caption, version, hint;
+        QTimer::singleShot(50, [&] {
+            auto* about = qobject_cast<TAboutForm*>(QApplication::activeModalWidget());
+            if (!about)
+                return;
+            caption = about->windowTitle();
+            version = about->L_Version->text();
+            hint = about->L_Version->toolTip();
+            about->findChild<QPushButton*>("Btn_OK")->click();
+        });
+        Find(*f, "MainMenu_HelpInfo")->trigger();
+        QCOMPARE(caption, QString("About Lyravane 2"));
+        QVERIFY2(version.endsWith(" - Version " LYRA_VERSION), qPrintable(version));
+        QVERIFY(version.contains(QString::number(QDate::currentDate().year())));
+        QCOMPARE(hint, f->WindowsVersion);
+        QVERIFY(!hint.isEmpty() && hint.size() <= 51);
+        QCOMPARE(TAboutForm::VersionText({}, 2026, lv::Language::German), QString("© Veltrano 2026 - unbekannte Version!"));
+    }
+
+    void folderModeFindsTheNumberedSongFolder()
+    {
+        const QString base = dir->filePath("base");
+        Song("base/10599 - First Song/b.mid");
+        Song("base/10599 - First Song/a.mid");
+        Song("base/1000 - Last/z.mid");
+        Song("base/2000 - Empty/readme.txt");
+        Song("base/105990 - Wrong Number/c.mid");
+        QCOMPARE(FolderModeSong(base, 10599), base + "/10599 - First Song/a.mid");
+        QCOMPARE(FolderModeSong(base, 1000), base + "/1000 - Last/z.mid");
+        QCOMPARE(FolderModeSong(base, 2000), QString());
+        QCOMPARE(FolderModeSong(base, 10600), QString());
+        QCOMPARE(FolderModeSong(QString(), 1000), QString());
+
+        StoreRaw("BaseDir", base);
+        auto f = MakeForm(NoTimer());
+        QCOMPARE(Find<QLineEdit>(*f, "E_BaseDir")->text(), base);
+        f->Btn_GoClick();
+        QTRY_COMPARE_WITH_TIMEOUT(f->windowTitle(), " Lyravane 2 - " + base + "/10599 - First Song/a.mid", 3000);
+    }
+};
+
+QTEST_MAIN(MainFormTests)
+#include "mainform_tests.moc"
