@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "editing/TextExport.h"
 #include "lyrics/LyricsText.h"
 #include "song/MidiDecoder.h"
 #include "song/MidiError.h"
@@ -78,6 +79,8 @@ SongDocument::~SongDocument() = default;
 void SongDocument::Close()
 {
     song_.reset();
+    KeySignature = "-";
+    ImportedXfChords.clear();
     beatGrid_ = lineSynchronised_ = lyricsChordsPresent_ = lyricsChordsNormal_ = false;
 }
 
@@ -125,6 +128,31 @@ ChordLineRules SongDocument::ChordRules() const
 std::string SongDocument::PageText() const
 {
     return song_ ? PageDisplayText(*song_) : std::string();
+}
+
+} // namespace lv
+
+namespace lv {
+
+MidiSaveResult SongDocument::SaveMidi(const std::string& path, MidiSaveFormat format) const
+{
+    return SaveMidiFile(path, *song_, format, settings_.CurrLanguage, ImportedXfChords);
+}
+
+std::string SongDocument::ExportText(TextFormat format) const
+{
+    if (!song_)
+        return {};
+    const std::vector<std::string> lines = PageLines(*song_);
+    if (format == TextFormat::Plain)
+        return PlainTextExport(lines, PlatformLineEnd());
+    return ChordProExport(lines, {TitleFromFileName(song_->MidiFileName), KeySignature}, ChordRules(),
+                          PlatformLineEnd());
+}
+
+MidiSaveResult SongDocument::SaveText(const std::string& path, TextFormat format) const
+{
+    return WriteFileReplacing(path, ExportText(format), settings_.CurrLanguage);
 }
 
 } // namespace lv

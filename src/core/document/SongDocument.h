@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lyrics/ChordLines.h"
+#include "song/MidiWriter.h"
 #include "song/PatchTables.h"
 #include "song/Song.h"
 #include "util/Language.h"
@@ -70,6 +71,17 @@ public:
 
     // What decides whether a text line is a chord line, from the settings.
     ChordLineRules ChordRules() const;
+
+    // Saving. The MIDI file carries the chords of a MIDI-track import as XF chord events.
+    MidiSaveResult SaveMidi(const std::string& path, MidiSaveFormat format) const;
+    enum class TextFormat { Plain, ChordPro };
+    std::string ExportText(TextFormat format) const;
+    MidiSaveResult SaveText(const std::string& path, TextFormat format) const;
+
+    // Set by a chord import: the key it detected ("-" none, "o" no clear key) and, for an
+    // import from MIDI tracks, its chords in XF form for saving.
+    std::string KeySignature = "-";
+    std::vector<XFChordEvent> ImportedXfChords;
 
     // Called after the lyrics track was rebuilt, so a player can re-seat its cursor.
     std::function<void()> OnLyricsTrackRebuilt;

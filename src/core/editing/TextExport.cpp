@@ -86,11 +86,8 @@ std::string Bracketed(const std::vector<Token>& tokens)
 std::string PlainTextExport(const std::vector<std::string>& pageLines, LineEnd lineEnd)
 {
     std::string out;
-    for (std::size_t i = 0; i < pageLines.size(); ++i) {
-        out += pageLines[i];
-        if (i + 1 < pageLines.size())
-            out += EndOf(lineEnd);
-    }
+    for (const std::string& line : pageLines)
+        out += line + EndOf(lineEnd);
     return out;
 }
 

@@ -20,7 +20,7 @@ constexpr LineEnd PlatformLineEnd()
 #endif
 }
 
-// The page as shown, chord lines included, UTF-8, with the given line ends.
+// The page as shown, chord lines included, UTF-8, every line ended with the given line end.
 std::string PlainTextExport(const std::vector<std::string>& pageLines, LineEnd lineEnd);
 
 struct ChordProHeader {

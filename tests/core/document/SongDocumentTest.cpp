@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "MidiBytes.h"
 #include "document/SongDocument.h"
@@ -101,5 +102,29 @@ TEST(RecentFiles, LoadingDropsFilesThatNoLongerExist)
     recent.LoadJoined(kept + "\t" + (dir / "gone.mid").string() + "\t");
     ASSERT_EQ(recent.Entries().size(), 1u);
     EXPECT_EQ(recent.Entries()[0], kept);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SongDocument, SavedSongReopensWithTheSamePageAndTextExportMatchesIt)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "lyravane-doc-save-test";
+    std::filesystem::create_directories(dir);
+    SongDocument doc;
+    doc.OpenBytes("/songs/hello.mid", AsString(LyricSong()));
+    for (MidiSaveFormat format : {MidiSaveFormat::Format0, MidiSaveFormat::Format1}) {
+        const std::string out = (dir / "saved.mid").string();
+        ASSERT_TRUE(doc.SaveMidi(out, format).Ok());
+        SongDocument again;
+        again.Open(out);
+        EXPECT_EQ(again.PageText(), doc.PageText());
+        EXPECT_EQ(again.GetSong().MaxSongPosition, doc.GetSong().MaxSongPosition);
+    }
+    const std::string txt = (dir / "hello.txt").string();
+    ASSERT_TRUE(doc.SaveText(txt, SongDocument::TextFormat::Plain).Ok());
+    std::ifstream in(txt, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, doc.ExportText(SongDocument::TextFormat::Plain));
+    EXPECT_EQ(written, "Hello world\n\nGoodbye\n");
+    EXPECT_EQ(doc.ExportText(SongDocument::TextFormat::ChordPro).substr(0, 15), "{title: hello}\n");
     std::filesystem::remove_all(dir);
 }

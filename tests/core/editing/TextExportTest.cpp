@@ -11,8 +11,8 @@ const ChordLineRules kRules = DefaultChordLineRules();
 TEST(PlainTextExport, KeepsLinesAndUsesTheRequestedLineEnds)
 {
     const std::vector<std::string> page = {"C     G", "Hello world", "", "G\xC3\xA4nse"};
-    EXPECT_EQ(PlainTextExport(page, LineEnd::Lf), "C     G\nHello world\n\nG\xC3\xA4nse");
-    EXPECT_EQ(PlainTextExport(page, LineEnd::CrLf), "C     G\r\nHello world\r\n\r\nG\xC3\xA4nse");
+    EXPECT_EQ(PlainTextExport(page, LineEnd::Lf), "C     G\nHello world\n\nG\xC3\xA4nse\n");
+    EXPECT_EQ(PlainTextExport(page, LineEnd::CrLf), "C     G\r\nHello world\r\n\r\nG\xC3\xA4nse\r\n");
 }
 
 TEST(ChordProExport, ChordsGoBeforeTheSyllableUnderThem)
