@@ -1,6 +1,7 @@
 #include "lyrics/HyphenArray.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "timebase/TimeMap.h"
@@ -57,14 +58,16 @@ public:
                 start = cr + 1;
             }
         }
+        const auto isControl = [](char c) { return static_cast<unsigned char>(c) < 32; };
+        if (std::none_of(s.begin(), s.end(), isControl)) {
+            if (!s.empty())
+                Text(std::string(s), position);
+            return;
+        }
+        song_.TextChanged = true;
         std::string clean;
         clean.reserve(s.size());
-        for (const char c : s) {
-            if (static_cast<unsigned char>(c) < 32)
-                song_.TextChanged = true;
-            else
-                clean += c;
-        }
+        std::copy_if(s.begin(), s.end(), std::back_inserter(clean), [&](char c) { return !isControl(c); });
         if (!clean.empty())
             Text(std::move(clean), position);
     }
@@ -169,8 +172,15 @@ void BuildHyphenArray(Song& song)
     if (lyricCount < kMinLyricPieces)
         return;
 
+    // An event yields at most one piece per line end, the text after the last one and the
+    // break before a "/" line; reserving that bound keeps the pieces from being moved around.
+    std::size_t bound = 2;
+    for (const TypMidiEvent& e : events)
+        if (IsLyricEvent(e))
+            bound += 2 + static_cast<std::size_t>(std::count(e.Meta.begin(), e.Meta.end(), '\r')) +
+                     static_cast<std::size_t>(std::count(e.Meta.begin(), e.Meta.end(), '\n'));
     PieceBuilder builder(song);
-    builder.Pieces().reserve(static_cast<std::size_t>(lyricCount) + 8);
+    builder.Pieces().reserve(bound);
     for (TypMidiEvent& e : events)
         if (IsLyricEvent(e))
             builder.AddEvent(e);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "LyricsFixture.h"
@@ -109,6 +110,16 @@ TEST(HyphenArray, LineFeedIsStoredBackAsReturn)
     const PieceList expected = {{"a", 0}, {"b", 100}, {"c", 200}, {"d", 300}, {"e", 400}, {"line", 1000},
                                 {CR, 1004}, {"a", 1200}, {CR, 1204}, {"b", 1208}, {CR, 3836}};
     EXPECT_EQ(Pieces(song), expected);
+}
+
+TEST(HyphenArray, LineFeedKeptInsideAPieceShowsAsABlank)
+{
+    // Only the first line feed is dropped beside a return; the second stays in the piece.
+    lv::Song song = MakeSong(WithLeadIn({{1000, "a\nb\n\rc"}}), 3840);
+    lv::BuildHyphenArray(song);
+    EXPECT_EQ(song.HyphenArray[5].Text, "ab\n");
+    EXPECT_EQ(lv::PageText(song), "abcdeab\n\rc\r");
+    EXPECT_EQ(lv::PageDisplayText(song), "abcdeab \nc\n");
 }
 
 TEST(HyphenArray, DroppedControlCharacterMarksTextChanged)
@@ -231,6 +242,22 @@ TEST(HyphenArray, MalformedLyricBytesAlwaysGiveAWellFormedPage)
         EXPECT_EQ(lv::Utf8ToCp1252(page).find('?'), std::string::npos) << "round " << round;
         EXPECT_EQ(lv::PieceCharOffsets(song).back(), static_cast<std::int32_t>(lv::Utf8Length(page)));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(HyphenArray, PositionsAtTheTopOfTheRangeDoNotOverflow)
+{
+    const std::int32_t top = std::numeric_limits<std::int32_t>::max() - 16;
+    lv::Song song = MakeSong({{top, "a"}, {top, "b"}, {top, "c"}, {top, "d"}, {top, "e"}, {top, "f"}}, top, 960);
+    lv::BuildHyphenArray(song);
+    ASSERT_EQ(song.HyphenArrayElements, 7);
+    EXPECT_EQ(song.HyphenArray[0].SongPosition, top);
+    EXPECT_EQ(song.HyphenArray[6].SongPosition, std::numeric_limits<std::int32_t>::max());
+    for (std::int32_t i = 1; i < 7; ++i)
+        EXPECT_GE(song.HyphenArray[i].SongPosition, song.HyphenArray[i - 1].SongPosition);
 }
 
 } // namespace
