@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "InstanceManager.h"
+#include "Logo.h"
 #include "MainForm.h"
 #include "Styles.h"
 
@@ -13,9 +14,11 @@ using namespace lvapp;
 namespace {
 
 // Hidden options for making the screenshots of the manual: --screenshot=FILE saves the window
-// a moment after start and ends the program; --maximised shows it maximised.
+// a moment after start and ends the program; --maximised shows it maximised; --write-icon=FILE
+// saves the program picture for the desktop's icon theme.
 struct HiddenOptions {
     QString Screenshot;
+    QString Icon;
     bool Maximised = false;
 };
 
@@ -25,6 +28,8 @@ QStringList TakeHiddenOptions(QStringList args, HiddenOptions& hidden)
     for (const QString& arg : args) {
         if (arg.startsWith(QLatin1String("--screenshot=")))
             hidden.Screenshot = arg.mid(13);
+        else if (arg.startsWith(QLatin1String("--write-icon=")))
+            hidden.Icon = arg.mid(13);
         else if (arg == QLatin1String("--maximised"))
             hidden.Maximised = true;
         else
@@ -44,6 +49,9 @@ int main(int argc, char** argv)
 
     HiddenOptions hidden;
     const QStringList args = TakeHiddenOptions(app.arguments().mid(1), hidden);
+
+    if (!hidden.Icon.isEmpty())
+        return ProgramPicture(128).save(hidden.Icon) ? 0 : 1;
 
     InstanceManager instance;
     if (!instance.Claim(args))
