@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "ImportFixture.h"
+#include "chords/InsertChords.h"
+
+namespace {
+
+using lvtest::Track;
+
+// A 4/4 song at 480 ticks per quarter (a measure is 1920 ticks) with the given lyric events,
+// 16 measures long.
+lv::Song LyricsSong(const std::vector<std::pair<std::uint32_t, std::string>>& lyrics)
+{
+    Track conductor;
+    conductor.Tempo(0, 500000).TimeSig(0, 4, 2).End(16 * 1920);
+    Track voice;
+    std::uint32_t last = 0;
+    for (const auto& [pos, text] : lyrics) {
+        voice.Lyric(pos - last, text);
+        last = pos;
+    }
+    voice.End();
+    return lvtest::OpenSong(lvtest::Smf(1, 480, {conductor, voice}));
+}
+
+std::vector<lv::THyphenArr> Chords(const std::vector<std::pair<std::int32_t, std::string>>& list)
+{
+    std::vector<lv::THyphenArr> out;
+    for (const auto& [pos, name] : list) {
+        lv::THyphenArr c;
+        c.Chord = name;
+        c.SongPosition = pos;
+        c.Text = "yyyy";
+        out.push_back(c);
+    }
+    return out;
+}
+
+const std::vector<std::string> kWords = {"Intro", "Refrain"};
+
+TEST(InsertChords, ChordStandsInTheColumnOfItsSyllableOrAfterTheChordBefore)
+{
+    lv::Song song = LyricsSong({{1920, "Hel"}, {2040, "lo "}, {2400, "world\r"}, {3840, "Good"},
+                                {3960, "bye\r"}});
+    lv::InsertImportedChords(song, Chords({{1920, "Am7"}, {2040, "G"}, {3840, "Dm7(b5)"}}), 0, kWords);
+    // G cannot stand above "lo" (Am7 is longer than "Hel"): it follows after one blank.
+    EXPECT_EQ(lvtest::Page(song), "Am7 G      \nHello world\nDm7(b5)\nGoodbye\n");
+}
+
+TEST(InsertChords, WordIsWidenedWhereTheChordLineNeedsRoom)
+{
+    lv::Song song = LyricsSong({{1920, "Love "}, {2400, "me "}, {2880, "do\r"}, {3840, "so "},
+                                {4320, "la\r"}});
+    lv::InsertImportedChords(song, Chords({{1920, "Dm7(b5)"}, {2400, "G7"}}), 0, kWords);
+    EXPECT_EQ(lvtest::Page(song), "Dm7(b5) G7   \nLove    me do\n     \nso la\n");
+    EXPECT_EQ(song.HyphenArray[2].Text, "Love    ");
+}
+
+TEST(InsertChords, ImportingTwiceGivesTheSameTextAndRestoreGivesTheLyricsBack)
+{
+    lv::Song song = LyricsSong({{1920, "One "}, {2400, "two\r"}, {3840, "three "}, {4320, "four\r"},
+                                {5760, "five\r"}});
+    const std::string lyrics = lvtest::Page(song);
+    const auto chords = Chords({{1920, "C"}, {3840, "F"}, {5760, "G"}});
+    lv::InsertImportedChords(song, chords, 0, kWords);
+    const std::string once = lvtest::Page(song);
+    lv::InsertImportedChords(song, chords, 0, kWords);
+    EXPECT_EQ(lvtest::Page(song), once);
+    EXPECT_NE(once, lyrics);
+    lv::RestoreHyphensFromBackup(song);
+    EXPECT_EQ(lvtest::Page(song), lyrics);
+}
+
+TEST(InsertChords, ArrayKeepsItsShape)
+{
+    lv::Song song = LyricsSong({{1920, "One "}, {2400, "two\r"}, {3840, "three "}, {4320, "four\r"},
+                                {5760, "five\r"}});
+    lv::InsertImportedChords(song, Chords({{1920, "C"}, {3840, "F"}}), 0, kWords);
+    const std::int32_t n = song.HyphenArrayElements;
+    ASSERT_EQ(static_cast<std::int32_t>(song.HyphenArray.size()), n + 1);
+    EXPECT_EQ(song.HyphenArray[n].Text, "\r");
+    EXPECT_EQ(song.HyphenArray[n].SongPosition, song.MaxSongPosition);
+    EXPECT_EQ(song.HyphenArray[n - 1].Text, "\r");
+    for (std::int32_t i = 1; i < n; ++i)
+        EXPECT_GE(song.HyphenArray[i].SongPosition, song.HyphenArray[i - 1].SongPosition) << i;
+    for (std::int32_t i = 0; i < n; ++i)
+        EXPECT_EQ(song.HyphenArray[i].MTC, lv::SongPositionToMTC(song, song.HyphenArray[i].SongPosition));
+    EXPECT_TRUE(song.TextChanged);
+}
+
+TEST(InsertChords, EmptyLyricLineKeepsAnEmptyChordLineAboveIt)
+{
+    lv::Song song = LyricsSong({{1920, "One "}, {2400, "two\r"}, {3000, "\r"}, {3840, "three "},
+                                {4320, "four\r"}});
+    ASSERT_EQ(lvtest::Page(song), "One two\n\nthree four\n");
+    lv::InsertImportedChords(song, Chords({{1920, "C"}, {3840, "F"}}), 0, kWords);
+    EXPECT_EQ(lvtest::Page(song), "C      \nOne two\n\n\nF         \nthree four\n");
+}
+
+TEST(InsertChords, OffsetPlacesAnEarlyChordOnItsOwnSyllable)
+{
+    lv::Song song = LyricsSong({{1920, "Hel"}, {1960, "lo\r"}, {3840, "one "}, {4320, "more\r"},
+                                {5760, "end\r"}});
+    const auto chords = Chords({{1930, "Am"}});
+    lv::InsertImportedChords(song, chords, 0, kWords);
+    EXPECT_EQ(lvtest::Page(song).substr(0, 11), "Am   \nHello");
+    lv::InsertImportedChords(song, chords, 30, kWords);
+    EXPECT_EQ(lvtest::Page(song).substr(0, 11), "   Am\nHello");
+}
+
+TEST(InsertChords, InstrumentalPassageGetsOnePlaceholderLinePerMeasure)
+{
+    // "two" ends a line in measure 2; the next line starts in measure 6. The chords in between
+    // get "**** " syllables, one line per measure from measure 3.
+    lv::Song song = LyricsSong({{1920, "One "}, {2400, "two\r"}, {9600, "three "}, {10080, "four\r"},
+                                {13440, "five\r"}});
+    lv::InsertImportedChords(
+        song, Chords({{1920, "C"}, {3840, "F"}, {5760, "G"}, {6720, "Am"}, {7680, "Dm7(b5)"}, {9600, "C"}}),
+        0, kWords);
+    EXPECT_EQ(lvtest::Page(song), "C      \n"
+                                  "One two\n"
+                                  "F                   \n"
+                                  "**** **** **** **** \n"
+                                  "G         Am        \n"
+                                  "**** **** **** **** \n"
+                                  "Dm7(b5)                \n"
+                                  "****    **** **** **** \n"
+                                  "C         \n"
+                                  "three four\n"
+                                  "    \n"
+                                  "five\n");
+}
+
+TEST(InsertChords, LoneChordInALongPauseGetsAPlaceholderSizedToIt)
+{
+    struct Case {
+        std::int32_t position;
+        const char* chord;
+        const char* line; // chord line and lyric line of the second lyric line
+    };
+    const Case cases[] = {
+        // Beat 3 of measure 4: stars as long as the chord.
+        {6720, "Dm7(b5)", "\nDm7(b5)           \n******* three four\n"},
+        {6720, "C", "\nC              \n**** three four\n"},
+        // Beat 1 of measure 4: a bar mark.
+        {5760, "Am", "\nAm           \n|  three four\n"},
+    };
+    for (const Case& c : cases) {
+        lv::Song song = LyricsSong({{1920, "One "}, {2400, "two\r"}, {9600, "three "},
+                                    {10080, "four\r"}, {13440, "five\r"}});
+        lv::InsertImportedChords(song, Chords({{c.position, c.chord}}), 0, kWords);
+        const std::string page = lvtest::Page(song);
+        EXPECT_NE(page.find(c.line), std::string::npos) << c.chord << "\n" << page;
+    }
+}
+
+TEST(InsertChords, LineOfAChordTextWordTakesTheChordInTheText)
+{
+    lv::Song song = LyricsSong({{1920, "Song\r"}, {3840, "Intro "}, {11520, "la "}, {11640, "la\r"},
+                                {13440, "end\r"}});
+    lv::InsertImportedChords(song, Chords({{6720, "Am7"}}), 0, kWords);
+    EXPECT_NE(lvtest::Page(song).find("\nIntro Am7 la la\n"), std::string::npos)
+        << lvtest::Page(song);
+}
+
+TEST(InsertChords, NoSyllablesNoChordLines)
+{
+    Track conductor;
+    conductor.Tempo(0, 500000).TimeSig(0, 4, 2).End(200);
+    lv::Song song = lvtest::OpenSong(lvtest::Smf(1, 480, {conductor}));
+    lv::InsertImportedChords(song, Chords({{0, "C"}}), 0, kWords);
+    EXPECT_EQ(song.HyphenArrayElements, 0);
+    EXPECT_EQ(lvtest::Page(song), "");
+}
+
+} // namespace
