@@ -67,6 +67,21 @@ QString Dialogs::OpenFileName(QWidget* parent, const OpenFileRequest& request)
     return dialog.selectedFiles().front();
 }
 
+SaveFileAnswer Dialogs::SaveFileName(QWidget* parent, const SaveFileRequest& request)
+{
+    QFileDialog dialog(parent, request.Title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(request.Filters);
+    if (request.SelectedFilter >= 0 && request.SelectedFilter < request.Filters.size())
+        dialog.selectNameFilter(request.Filters[request.SelectedFilter]);
+    dialog.setDefaultSuffix(request.DefaultExtension);
+    dialog.selectFile(request.InitialPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return {dialog.selectedFiles().front(), static_cast<int>(request.Filters.indexOf(dialog.selectedNameFilter()))};
+}
+
 std::optional<QFont> Dialogs::ChooseFont(QWidget* parent, const QFont& initial)
 {
     bool ok = false;

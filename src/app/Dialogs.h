@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -17,6 +18,19 @@ struct OpenFileRequest {
     QString Folder;
     QString Filter;           // Qt's form: "Midi Dateien (*.mid);;Alle Dateien (*.*)"
     QString DefaultExtension; // without the dot
+};
+
+struct SaveFileRequest {
+    QString Title;
+    QString InitialPath;       // folder and proposed name
+    QStringList Filters;       // one entry per choice: "Midi Format 0 (*.mid)"
+    int SelectedFilter = 0;
+    QString DefaultExtension;  // without the dot
+};
+
+struct SaveFileAnswer {
+    QString Path;              // empty when the user cancels
+    int Filter = 0;            // the index of the chosen filter
 };
 
 class Dialogs {
@@ -30,6 +44,8 @@ public:
     virtual bool Question(QWidget* parent, const QString& caption, const QString& text);
     // The name of an existing file, or empty when the user cancels.
     virtual QString OpenFileName(QWidget* parent, const OpenFileRequest& request);
+    // Asks for a file name to save under; an existing file is only accepted after a question.
+    virtual SaveFileAnswer SaveFileName(QWidget* parent, const SaveFileRequest& request);
     virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial);
     // Opens a document with the desktop's handler for its type; false when that fails.
     virtual bool OpenDocument(const QString& path);

@@ -343,7 +343,7 @@ void TMainForm::BuildMenus()
     item(text, "MainMenu_TextExtrPunct", "Satzzeichen entfernen", "Remove punctuation", false, nothing);
     text->addSeparator();
     item(text, "MainMenu_TextPrint", "Text drucken", "Print text", false, nothing);
-    item(text, "MainMenu_TextSpeichern", "Text speichern", "Save text", false, nothing);
+    item(text, "MainMenu_TextSpeichern", "Text speichern", "Save text", false, [this] { MainMenu_TextSpeichernClick(); });
     text->addSeparator();
     item(text, "MainMenu_TextOffset", "Lyrics zeitlich verschieben", "Lyrics offset", false, nothing);
     QAction* font = item(text, "MainMenu_TextSchriftAuswahl", "Schrift auswählen", "Font", false,

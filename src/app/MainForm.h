@@ -72,6 +72,7 @@ public:
     void MainMenu_DateiSpeichernClick();
     void MainMenu_DateiSpeichernUnterClick();
     void MainMenu_DateiProgrammBeendenClick();
+    void MainMenu_TextSpeichernClick();
     void MainMenu_TextSchriftAuswahlClick();
     void MainMenu_HelpManualClick();
     void MainMenu_HelpInfoClick();
@@ -109,6 +110,7 @@ private:
     void PanelTopResize();
     void PanelSliderResize();
     bool FormCloseQuery();
+    bool SaveSong(const QString& path, lv::MidiSaveFormat format);
     double DpiFactor() const;
     QAction* Item(const char* name) const;
     QString Text(const char* german, const char* english) const;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
@@ -15,14 +16,75 @@
 
 namespace lvapp {
 
+namespace {
+
+const QStringList kMidiFilters{QStringLiteral("Midi Format 0 (*.mid)"), QStringLiteral("Midi Format 1 (*.mid)")};
+
+} // namespace
+
+// Saves under the name the song was opened (or last saved) with, in the file's own format.
 void TMainForm::MainMenu_DateiSpeichernClick()
 {
-    // Saving waits for the MIDI writer; the command stays disabled until then.
+    if (!doc_.Loaded() || MidiFileName.isEmpty())
+        return;
+    const auto format = doc_.GetSong().MidiFileFormat == 0 ? lv::MidiSaveFormat::Format0 : lv::MidiSaveFormat::Format1;
+    SaveSong(MidiFileName, format);
 }
 
 void TMainForm::MainMenu_DateiSpeichernUnterClick()
 {
-    // As above.
+    if (!doc_.Loaded())
+        return;
+    IgnorePlayerCommands = true;
+    const SaveFileRequest request{QStringLiteral("Datei speichern"), MidiFileName, kMidiFilters,
+                                  doc_.GetSong().MidiFileFormat == 0 ? 0 : 1, QStringLiteral("mid")};
+    const SaveFileAnswer answer = CurrentDialogs().SaveFileName(this, request);
+    if (!answer.Path.isEmpty()) {
+        const auto format = answer.Filter == 0 ? lv::MidiSaveFormat::Format0 : lv::MidiSaveFormat::Format1;
+        if (SaveSong(answer.Path, format)) {
+            // From now on the song is the saved file: the title, Save and the recent files say so.
+            MidiFileName = answer.Path;
+            setWindowTitle(kTitle + QStringLiteral(" - ") + MidiFileName);
+            doc_.Recent().Add(QFile::encodeName(MidiFileName).toStdString());
+            WriteStrToReg(QStringLiteral("LastMidifilesList"), QString::fromStdString(doc_.Recent().Joined()));
+            FillHistoryMenu();
+        }
+    }
+    IgnorePlayerCommands = false;
+}
+
+bool TMainForm::SaveSong(const QString& path, lv::MidiSaveFormat format)
+{
+    const lv::MidiSaveResult result = doc_.SaveMidi(QFile::encodeName(path).toStdString(), format);
+    if (!result.Ok())
+        CurrentDialogs().Message(this, kTitle, QString::fromStdString(result.Message), Dialogs::Icon::Warning);
+    return result.Ok();
+}
+
+// The page as plain text, chord lines included, so the printout of a text editor matches the view.
+void TMainForm::MainMenu_TextSpeichernClick()
+{
+    if (!doc_.Loaded())
+        return;
+    IgnorePlayerCommands = true;
+    QString proposal = TextFileName;
+    if (proposal.isEmpty()) {
+        const QFileInfo song(MidiFileName);
+        proposal = song.dir().filePath(song.completeBaseName() + QStringLiteral(".txt"));
+    }
+    const SaveFileRequest request{QStringLiteral(" Text speichern"), proposal,
+                                  {QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Alle Dateien (*.*)")}, 0,
+                                  QStringLiteral("txt")};
+    const SaveFileAnswer answer = CurrentDialogs().SaveFileName(this, request);
+    if (!answer.Path.isEmpty()) {
+        const lv::MidiSaveResult result =
+            doc_.SaveText(QFile::encodeName(answer.Path).toStdString(), lv::SongDocument::TextFormat::Plain);
+        if (result.Ok())
+            TextFileName = answer.Path;
+        else
+            CurrentDialogs().Message(this, kTitle, QString::fromStdString(result.Message), Dialogs::Icon::Warning);
+    }
+    IgnorePlayerCommands = false;
 }
 
 void TMainForm::MainMenu_DateiProgrammBeendenClick() { close(); }

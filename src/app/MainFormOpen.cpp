@@ -126,9 +126,8 @@ void TMainForm::ShowNoSong()
 
 void TMainForm::SetTextCommands(bool loaded)
 {
-    // Save and Save as wait for the MIDI writer; they stay off until it exists.
-    Item("MainMenu_DateiSpeichern")->setEnabled(false);
-    Item("MainMenu_DateiSpeichernUnter")->setEnabled(false);
+    Item("MainMenu_DateiSpeichern")->setEnabled(loaded);
+    Item("MainMenu_DateiSpeichernUnter")->setEnabled(loaded);
     Item("MainMenu_Text")->setEnabled(loaded);
     Item("MainMenu_TextImportChords")->setEnabled(false); // the import dialog comes later
     Item("MainMenu_TextSchriftAuswahl")->setEnabled(loaded);

@@ -26,6 +26,8 @@ public:
     std::deque<bool> Answers;
     std::vector<lvapp::OpenFileRequest> OpenRequests;
     QString FileToChoose;
+    std::vector<lvapp::SaveFileRequest> SaveRequests;
+    lvapp::SaveFileAnswer SaveAnswer;
     std::optional<QFont> FontToChoose;
     std::vector<QFont> FontDialogInitial;
     std::vector<QString> OpenedDocuments;
@@ -48,6 +50,11 @@ public:
     {
         OpenRequests.push_back(request);
         return FileToChoose;
+    }
+    lvapp::SaveFileAnswer SaveFileName(QWidget*, const lvapp::SaveFileRequest& request) override
+    {
+        SaveRequests.push_back(request);
+        return SaveAnswer;
     }
     std::optional<QFont> ChooseFont(QWidget*, const QFont& initial) override
     {
@@ -89,12 +96,13 @@ inline QVariant StoredRaw(const QString& name)
     return s->value(name);
 }
 
-// A small song with one lyric line: "Hello world".
+// A small song with two lyric lines: "Hello world" and "sing along".
 inline Bytes LyricSong()
 {
     Track t;
     t.Tempo(0, 500000).TimeSig(0, 4, 2);
     t.Lyric(0, "Hel").Lyric(240, "lo ").Lyric(240, "world").Lyric(480, "\r");
+    t.Lyric(480, "sing ").Lyric(240, "a").Lyric(240, "long").Lyric(480, "\r");
     t.Ev(0, {0x90, 60, 100}).Ev(480, {0x80, 60, 0});
     t.End(960);
     return Smf(0, 480, {t});

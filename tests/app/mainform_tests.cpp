@@ -228,7 +228,7 @@ private slots:
         QVERIFY(f->MidiFileLoaded());
         const QString page = Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText();
         QCOMPARE(page, QString::fromStdString(f->Document().PageText()));
-        QVERIFY(!page.isEmpty());
+        QCOMPARE(page, QString("Hello world\nsing along\n"));
         QCOMPARE(f->windowTitle(), " Lyravane 2 - " + file);
         QCOMPARE(Find<QLabel>(*f, "L_SongPosition")->text(), QString("1:01"));
         QCOMPARE(Find<TNewTrackBar>(*f, "PosSlider")->toolTip(), QString("0 ms"));
@@ -242,6 +242,23 @@ private slots:
         QCOMPARE(StoredRaw("LastMidifilesList").toString(), file);
         // The folder keeps its case: Linux file names are case-sensitive.
         QCOMPARE(StoredRaw("LastMidiPathSource").toString(), dir->filePath("Lieder"));
+    }
+
+    void lineSynchronisedLyricsAreReported()
+    {
+        StoreRaw("Lang", "de");
+        auto f = MakeForm(NoTimer());
+        Track t;
+        t.Tempo(0, 500000);
+        for (const char* line : {"Amazing grace\r", "how sweet\r", "the sound\r", "that saved\r", "a wretch\r"})
+            t.Lyric(480, line);
+        t.End(480);
+        OpenByDialog(*f, Song("lines.mid", Smf(0, 480, {t})));
+        QVERIFY(f->MidiFileLoaded()); // opening goes on after the notice
+        QCOMPARE(dialogs.Messages.size(), size_t(1));
+        QCOMPARE(dialogs.Messages[0].Caption, QString(" Lyravane 2"));
+        QCOMPARE(dialogs.Messages[0].Text, QString("Die Lyrics in diesem Midifile sind zeilenweise synchronisiert\r"
+                                                   "und somit nicht geeignet zum Einfügen von Akkorde!"));
     }
 
     void songWithoutLyricsCanBeEditedWithMtc()
@@ -268,6 +285,55 @@ private slots:
         QVERIFY(Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText().isEmpty());
         QVERIFY(!Find(*f, "MainMenu_Text")->isEnabled());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void saveAsWritesTheChosenFormatAndBecomesTheSong()
+    {
+        auto f = MakeForm(NoTimer());
+        const QString original = Song("orig.mid");
+        OpenByDialog(*f, original);
+        QVERIFY(Find(*f, "MainMenu_DateiSpeichern")->isEnabled());
+        const QString copy = dir->filePath("copy.mid");
+        dialogs.SaveAnswer = {copy, 1};
+        Find(*f, "MainMenu_DateiSpeichernUnter")->trigger();
+        const SaveFileRequest& r = dialogs.SaveRequests.at(0);
+        QCOMPARE(r.Title, QString("Datei speichern"));
+        QCOMPARE(r.Filters, QStringList({"Midi Format 0 (*.mid)", "Midi Format 1 (*.mid)"}));
+        QCOMPARE(r.SelectedFilter, 0); // the song's own format
+        QCOMPARE(f->windowTitle(), " Lyravane 2 - " + copy);
+        QCOMPARE(Find(*f, "MainMenu_DateiMidifile1")->text(), copy);
+        QFile saved(copy);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray head = saved.read(14);
+        QCOMPARE(head.left(4), QByteArray("MThd"));
+        QCOMPARE(int(head[9]), 1); // format 1 as chosen
+        const QString page = Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText();
+        OpenByDialog(*f, copy);
+        QCOMPARE(Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText(), page);
+
+        // A folder that does not exist: the user is told, the song stays what it was.
+        dialogs.SaveAnswer = {dir->filePath("no/such/folder/x.mid"), 0};
+        Find(*f, "MainMenu_DateiSpeichernUnter")->trigger();
+        QCOMPARE(dialogs.Messages.size(), size_t(1));
+        QVERIFY(!dialogs.Messages[0].Text.isEmpty());
+        QCOMPARE(f->windowTitle(), " Lyravane 2 - " + copy);
+    }
+
+    void saveTextWritesThePage()
+    {
+        auto f = MakeForm(NoTimer());
+        OpenByDialog(*f, Song("words.mid"));
+        const QString target = dir->filePath("words.txt");
+        dialogs.SaveAnswer = {target, 0};
+        Find(*f, "MainMenu_TextSpeichern")->trigger();
+        const SaveFileRequest& r = dialogs.SaveRequests.at(0);
+        QCOMPARE(r.Title, QString(" Text speichern"));
+        QCOMPARE(r.InitialPath, target); // the song's name with .txt
+        QCOMPARE(r.Filters, QStringList({"Textdateien (*.txt)", "Alle Dateien (*.*)"}));
+        QFile saved(target);
+        QVERIFY(saved.open(QIODevice::ReadOnly | QIODevice::Text));
+        QCOMPARE(QString::fromUtf8(saved.readAll()).trimmed(), Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText().trimmed());
+        QCOMPARE(f->TextFileName, target);
     }
 
     void recentFiles()
