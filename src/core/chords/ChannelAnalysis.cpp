@@ -22,20 +22,6 @@ NoteSet NoteSet::FromTopology(std::string_view topology)
     return s;
 }
 
-std::uint8_t BassCode(std::uint8_t rootCode, std::uint8_t bass)
-{
-    if (bass == 0)
-        return 0x7F;
-    static constexpr int letterPc[8] = {0, 0, 2, 4, 5, 7, 9, 11}; // index 1 C ... 7 B
-    const int letter = rootCode & 0x0F;
-    const int accidental = (rootCode >> 4) - 3;
-    const int rootPc = letterPc[letter >= 1 && letter <= 7 ? letter : 1] + accidental;
-    const int pc = ((rootPc - bass) % 12 + 24) % 12;
-    static constexpr std::uint8_t codes[12] = {0x31, 0x22, 0x32, 0x23, 0x33, 0x34,
-                                               0x25, 0x35, 0x26, 0x36, 0x27, 0x37};
-    return codes[pc];
-}
-
 namespace {
 
 enum class Kind : std::uint8_t { Start, On, Off, End };

@@ -58,10 +58,6 @@ private:
     std::unordered_map<NoteSet, RecognisedChord, NoteSetHash> cache_;
 };
 
-// The bass note's XF root code: the note `bass` semitones below the root, flats for black keys;
-// 0x7F when bass is 0.
-std::uint8_t BassCode(std::uint8_t rootCode, std::uint8_t bass);
-
 // The first file track holding a note-on or note-off of the channel, -1 none.
 int FirstTrackWithChannelNotes(const Song& song, int channel);
 
