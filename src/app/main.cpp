@@ -73,8 +73,11 @@ int main(int argc, char** argv)
     const SettingsReadResult stored = ReadSettingsAtStart(options.ProgramFolder);
     TMainForm form(stored, options);
     instance.SetHandOverHandler([&form](const QString& text) { form.HandOver(text); });
-    if (hidden.Maximised)
+    if (hidden.Maximised) {
+        // Without a window manager (a virtual screen) maximising alone would not change the size.
+        form.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         form.showMaximized();
+    }
     else
         form.show();
 

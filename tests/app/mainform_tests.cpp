@@ -163,6 +163,7 @@ private slots:
                                  "PanelVolume", "VolSlider", "LB_StylesDark", "LB_StylesLight", "PopupMenu_Text"})
             QVERIFY2(f->findChild<QWidget*>(name), name);
         QCOMPARE(f->windowTitle(), QString(" Lyravane 2"));
+        QCOMPARE(f->CurrLanguage, QString("Englisch")); // no "Lang": the system's, en_US here
         QCOMPARE(f->size(), QSize(640, 480)); // no stored geometry: the designed size, centred
         for (const char* hidden : {"E_BaseDir", "Btn_Go", "L_Volume", "PanelVolume", "PrintMemo"})
             QVERIFY2(!Find<QWidget>(*f, hidden)->isVisible(), hidden);
@@ -580,6 +581,17 @@ private slots:
         dialogs.OpenDocumentWorks = false;
         Find(*f, "MainMenu_HelpManual")->trigger();
         QCOMPARE(dialogs.Messages.back().Text, "Unbekannter Fehler beim Aufruf der Datei \"" + path + "\"");
+    }
+
+    void installedManualIsFoundInTheShareFolder()
+    {
+        StoreRaw("Lang", "en");
+        auto f = MakeForm(NoTimer());
+        QCOMPARE(f->ManualPath(), dir->filePath("bin/Operating Manual.html")); // neither exists yet
+        const QString installed = WriteFile(dir->filePath("share/doc/lyravane/Operating Manual.html"), {'<'});
+        QCOMPARE(f->ManualPath(), installed);
+        const QString beside = WriteFile(dir->filePath("bin/Operating Manual.html"), {'<'});
+        QCOMPARE(f->ManualPath(), beside);
     }
 
     void manualErrorTexts()
