@@ -132,6 +132,34 @@ private slots:
         QCOMPARE(got, QString("/songs/early.mid\r\n"));
     }
 
+    // A first instance that crashed leaves its lock and socket file behind; the next start must
+    // still become the first instance instead of waiting for a program that is gone.
+    void leftoversOfACrashedFirstInstanceAreTakenOver()
+    {
+        QProcess gone;
+        gone.start("true");
+        QVERIFY(gone.waitForFinished());
+        const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
+        QFile lock(QDir::temp().filePath(InstanceManager::DefaultKey() + ".lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(deadPid) + "\nlyravane\n" + QSysInfo::machineHostName().toUtf8() + "\n"
+                   + QSysInfo::machineUniqueId() + "\n");
+        lock.close();
+        QFile socket(QDir::temp().filePath(InstanceManager::DefaultKey()));
+        QVERIFY(socket.open(QIODevice::WriteOnly));
+        socket.close();
+
+        InstanceManager first;
+        QVERIFY(first.Claim({}));
+        QString got;
+        first.SetHandOverHandler([&](const QString& text) { got = text; });
+        QByteArray payload = "/songs/after-crash.mid\r\n";
+        QByteArray out(4, '\0');
+        qToBigEndian<quint32>(quint32(payload.size()), out.data());
+        QCOMPARE(Exchange(out + payload), QByteArray("1"));
+        QCOMPARE(got, QString(payload));
+    }
+
     void firstMidiFileRule()
     {
         QTemporaryDir dir;
