@@ -179,5 +179,130 @@ class PageCli(unittest.TestCase):
             self.assertEqual(json.loads(r.stdout), {"tokens": tokens, "chordLine": is_chord_line}, (opts, text))
 
 
+class ChordEngineCli(unittest.TestCase):
+    """recognise and chordtable: the chord lookup table and the recogniser."""
+
+    def recognise(self, *notes):
+        r = run("recognise", *[str(n) for n in notes])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return json.loads(r.stdout)
+
+    def test_recognise_prints_name_codes_bass_and_pattern(self):
+        out = self.recognise(60, 64, 67)
+        self.assertEqual(list(out), ["name", "root", "type", "bass", "pattern"])
+        self.assertEqual(out, {"name": "C", "root": 0x31, "type": 0, "bass": 0,
+                               "pattern": "100010010000" + "0" * 36})
+        self.assertEqual(self.recognise(59, 62, 65, 69)["name"], "Bm7(b5)")
+        self.assertEqual(self.recognise(36, 55, 59, 62, 65, 69)["name"], "G7(9)/C")
+        fm7 = self.recognise(41, 56, 60, 63)
+        self.assertEqual((fm7["name"], fm7["root"], fm7["type"]), ("Fm7", 0x34, 10))
+
+    def test_note_names_with_octave(self):
+        self.assertEqual(self.recognise("C4", "E4", "G4", "Bb3"), self.recognise(60, 64, 67, 58))
+        self.assertEqual(self.recognise("E3", "D4", "F4", "A4", "C5")["name"], "Dm7/E")
+        self.assertEqual(self.recognise("G2", "C3", "E3", "G3")["bass"], 5)
+        self.assertEqual(self.recognise("f#3", "c4", "e4", "g4")["bass"], 6)
+
+    def test_no_chord(self):
+        out = self.recognise(60, 64)
+        self.assertEqual(out, {"name": "", "root": -1, "type": -1, "bass": 0, "pattern": ""})
+        unknown = self.recognise(60, 61, 62)
+        self.assertEqual((unknown["name"], unknown["root"]), ("", -1))
+        self.assertEqual(unknown["pattern"], "111" + "0" * 45)
+
+    def test_bad_notes_are_usage_errors(self):
+        for args in (["recognise"], ["recognise", "128"], ["recognise", "H4"], ["recognise", "60", "C"]):
+            r = run(*args)
+            self.assertEqual(r.returncode, 1, args)
+            self.assertEqual(r.stdout, "")
+
+    def test_chordtable_count(self):
+        r = run("chordtable", "--count")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout, "91992\n")
+
+
+class ImportCli(unittest.TestCase):
+    """analyse and chords on a song of four chords over a bass line, with lyrics."""
+
+    @staticmethod
+    def notes_track(events, start=b""):
+        body, last = start, 0
+        for tick, _order, data in sorted(events, key=lambda e: (e[0], e[1])):
+            body += vlq(tick - last) + bytes(data)
+            last = tick
+        return body + END
+
+    @classmethod
+    def setUpClass(cls):
+        voicings = [[60, 64, 67], [65, 69, 72], [67, 71, 74, 77], [57, 60, 64, 69]] * 2
+        roots = [48, 41, 43, 45] * 2
+        chords, bass = [], []
+        for m, voicing in enumerate(voicings):
+            start = m * 1920
+            for p in voicing:
+                chords += [(start, 1, [0x90, p, 90]), (start + 1920, 0, [0x80, p, 0])]
+            bass += [(start, 1, [0x91, roots[m], 90]), (start + 480, 0, [0x81, roots[m], 0])]
+        conductor = meta(0, 0x51, bytes([0x07, 0xA1, 0x20])) + meta(0, 0x58, bytes([4, 2, 24, 8])) \
+            + meta(8 * 1920, 0x2F, b"")
+        lyrics, last = b"", 0
+        for tick, word in [(1920, b"Hel"), (2040, b"lo "), (2400, b"world\r"), (5760, b"Good"),
+                           (5880, b"bye\r"), (9600, b"end\r")]:
+            lyrics += meta(tick - last, 0x05, word)
+            last = tick
+        cls.path = write_temp(smf(1, 480, [conductor, cls.notes_track(chords, bytes([0, 0xC0, 0])),
+                                           cls.notes_track(bass, bytes([0, 0xC1, 33])), lyrics + END]))
+
+    @classmethod
+    def tearDownClass(cls):
+        os.unlink(cls.path)
+
+    def test_analyse_counts_chords_per_channel(self):
+        r = run("analyse", self.path)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        out = json.loads(r.stdout)
+        self.assertEqual(out["bassChannel"], 2)
+        self.assertFalse(out["xfAvailable"])
+        self.assertEqual([c["channel"] for c in out["channels"]], list(range(1, 17)))
+        first = out["channels"][0]
+        self.assertEqual((first["count"], first["coverage"]), (8, 8 * 1920))
+        self.assertTrue(first["caption"].startswith("01 ") and first["caption"].endswith(" - 8 Akkorde"))
+        self.assertEqual(out["channels"][1]["count"], 0)  # the bass channel is left out
+
+    def test_chords_from_midi_as_json(self):
+        r = run("chords", self.path, "--from", "midi", "--json")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        out = json.loads(r.stdout)
+        self.assertEqual(out["key"], "C")
+        self.assertEqual(out["keySignature"], [0, 0])
+        self.assertEqual(out["message"], "8 different chords found")
+        self.assertEqual([(c["position"], c["name"]) for c in out["chords"]],
+                         [(0, "C"), (1920, "F"), (3840, "G7"), (5760, "Am"),
+                          (7680, "C"), (9600, "F"), (11520, "G7"), (13440, "Am")])
+        lines = out["page"].split("\n")
+        self.assertEqual(lines[:4], ["C F   G7   ", "Hello world", "Am     ", "Goodbye"])
+
+    def test_page_text_and_german_names(self):
+        r = run("chords", self.path, "--from", "midi", "--channels", "1,2", "--german", "--sharp")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertTrue(r.stdout.startswith("C F   G7   \nHello world\n"))
+
+    def test_user_messages_go_to_stderr_with_exit_code_3(self):
+        cases = [("en", "3", "Too few usable chords found!"),
+                 ("de", "3", "Leider zu wenig Akkorde gefunden!"),
+                 ("en", "2", "No usable chords found!")]
+        for lang, channels, message in cases:
+            r = run("--lang", lang, "chords", self.path, "--from", "midi", "--channels", channels)
+            self.assertEqual(r.returncode, 3, r.stderr)
+            self.assertEqual(r.stderr.strip(), message)
+
+    def test_bad_arguments_are_refused(self):
+        for args in (["--channels", "17"], ["--flat", "--sharp"], ["--bass", "0"]):
+            r = run("chords", self.path, "--from", "midi", *args)
+            self.assertNotEqual(r.returncode, 0, args)
+        r = run("chords", self.path, "--from", "xf")
+        self.assertEqual(r.returncode, 3)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
