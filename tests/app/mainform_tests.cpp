@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(LanguageFromSetting(stored, QLocale(system)) == lv::Language::German, german);
     }
 
-    void startsEmptyWithEverySpecifiedControl()
+    void startsEmptyWithEveryControl()
     {
         auto f = MakeForm(NoTimer());
         for (const char* name : {"PanelTop", "Logo", "PlayLED", "Btn_Play", "Btn_Stop", "Btn_Rew", "Btn_Frwd",
