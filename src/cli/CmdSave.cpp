@@ -1,0 +1,85 @@
+// Commands that write files: save (the song as a MIDI file), export (the page as plain text or
+// ChordPro) and make-demo (the bundled demo song from its description).
+#include <fstream>
+#include <iterator>
+
+#include "CliCommon.h"
+#include "editing/DemoSong.h"
+
+namespace lvcli {
+namespace {
+
+// A failed write leaves the target as it was; the message says so.
+void Report(const lv::MidiSaveResult& result)
+{
+    if (result.Ok())
+        return;
+    std::cerr << result.Message << '\n';
+    ExitCode() = 2;
+}
+
+void Register(CLI::App& app, CliContext& ctx)
+{
+    {
+        auto* cmd = app.add_subcommand("save", "Save the song as a Standard MIDI File of format 0 or 1");
+        auto file = std::make_shared<std::string>();
+        auto out = std::make_shared<std::string>();
+        auto format = std::make_shared<int>(1);
+        cmd->add_option("FILE", *file, "MIDI file")->required();
+        cmd->add_option("OUT", *out, "The file to write (replaced only when complete)")->required();
+        cmd->add_option("--format", *format, "MIDI file format")->check(CLI::IsMember({0, 1}))->capture_default_str();
+        cmd->callback([&ctx, file, out, format] {
+            auto doc = OpenDocument(ctx, *file);
+            Report(doc->SaveMidi(*out, *format == 0 ? lv::MidiSaveFormat::Format0 : lv::MidiSaveFormat::Format1));
+        });
+    }
+    {
+        auto* cmd = app.add_subcommand("export", "Print or write the page as plain text or ChordPro");
+        auto file = std::make_shared<std::string>();
+        auto format = std::make_shared<std::string>("text");
+        auto out = std::make_shared<std::string>();
+        cmd->add_option("FILE", *file, "MIDI file")->required();
+        cmd->add_option("--format", *format, "text: the page as shown; chordpro: chords in brackets")
+            ->check(CLI::IsMember({"text", "chordpro"}))
+            ->capture_default_str();
+        cmd->add_option("--out", *out, "Write to this file instead of printing");
+        cmd->callback([&ctx, file, format, out] {
+            auto doc = OpenDocument(ctx, *file);
+            const auto kind = *format == "chordpro" ? lv::SongDocument::TextFormat::ChordPro
+                                                    : lv::SongDocument::TextFormat::Plain;
+            if (out->empty())
+                std::cout << doc->ExportText(kind);
+            else
+                Report(doc->SaveText(*out, kind));
+        });
+    }
+    {
+        auto* cmd = app.add_subcommand("make-demo", "Generate the demo song from its description");
+        auto out = std::make_shared<std::string>();
+        auto description = std::make_shared<std::string>(LYRA_DATA_DIR "/demo/amazing-grace.txt");
+        cmd->add_option("OUT", *out, "The MIDI file to write")->required();
+        cmd->add_option("--description", *description, "The song's description")->capture_default_str();
+        cmd->callback([&ctx, out, description] {
+            std::ifstream in(*description, std::ios::binary);
+            if (!in) {
+                std::cerr << lv::Pick(ctx.Lang(), "Datei kann nicht gelesen werden: ", "Cannot read file: ")
+                          << *description << '\n';
+                ExitCode() = 2;
+                return;
+            }
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const lv::DemoFile demo = lv::BuildDemoFile(text, ctx.Lang());
+            if (!demo.Ok()) {
+                std::cerr << *description << ": " << demo.Error << '\n';
+                ExitCode() = 2;
+                return;
+            }
+            Report(lv::WriteFileReplacing(*out, demo.Bytes, ctx.Lang()));
+        });
+    }
+}
+
+const RegisterCommand reg(&Register);
+
+} // namespace
+} // namespace lvcli
