@@ -1,6 +1,7 @@
 #include "timebase/TimeMap.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -217,7 +218,9 @@ std::int32_t FindTimeZone(const Song& song, std::int32_t songPos)
 std::int32_t SongPositionToTime(const Song& song, std::int32_t songPos)
 {
     const TTimeZone& z = song.TimeZone[FindTimeZone(song, songPos)];
-    return RoundHalfEven(double(std::int64_t(songPos) - z.SongPosition) * double(z.TempoComp)) + z.Time;
+    // Added in double and rounded once more, so absurd tempos saturate instead of overflowing.
+    return RoundHalfEven(double(RoundHalfEven(double(std::int64_t(songPos) - z.SongPosition) *
+                                              double(z.TempoComp))) + z.Time);
 }
 
 void SetTimePositions(Song& song)
@@ -238,7 +241,7 @@ void SetClosingSegmentTimes(Song& song)
 {
     for (TTimeZone& z : song.TimeZone)
         if (z.SongPosition == song.MaxSongPosition + 1)
-            z.Time = song.SongLength + 1;
+            z.Time = RoundHalfEven(double(song.SongLength) + 1.0);
 }
 
 void BuildTimeMap(Song& song)
@@ -260,15 +263,22 @@ std::string SongPositionToMTC(const Song& song, std::int32_t songPos)
     AdvancePosition(measure, beat, ticks, c, song.SourceTimeBase, z.TS_Numerator, z.TS_Denominator,
                     z.TS_Denominator);
 
-    const auto pad = [](std::int64_t v, int width) {
-        std::string s = std::to_string(v);
-        if (static_cast<int>(s.size()) < width)
-            s.insert(0, std::size_t(width - static_cast<int>(s.size())), '0');
-        return s;
+    // Formatted into one buffer: this runs once for every syllable of a song.
+    char buf[64];
+    char* out = buf;
+    const auto put = [&out](std::int64_t v, int width) {
+        char digits[24];
+        const auto res = std::to_chars(digits, digits + sizeof digits, v);
+        for (int n = static_cast<int>(res.ptr - digits); n < width; ++n)
+            *out++ = '0';
+        out = std::copy(digits, res.ptr, out);
     };
-    const int measureDigits = song.MaxSongPositionMeasure > 999 ? 4 : 3;
-    return pad(measure, measureDigits) + "." + pad(beat, 2) + "." +
-           pad(ticks, TickDigits(song.SourceTimeBase));
+    put(measure, song.MaxSongPositionMeasure > 999 ? 4 : 3);
+    *out++ = '.';
+    put(beat, 2);
+    *out++ = '.';
+    put(ticks, TickDigits(song.SourceTimeBase));
+    return std::string(buf, out);
 }
 
 std::int32_t MTCToSongPosition(const Song& song, std::int32_t measure, std::int32_t beat,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DecodeHelpers.h"
+#include "song/MidiError.h"
 
 using namespace lv;
 using namespace lvtest;
@@ -200,4 +201,21 @@ TEST(TimeMap, DegenerateSignaturesDoNotDivideByZero)
     auto song = SongWith(t, 4000);
     EXPECT_FALSE(SongPositionToMTC(*song, 3000).empty());
     EXPECT_GE(song->MaxSongPositionMeasure, 1);
+}
+
+TEST(TimeMap, TimesSaturateAtTheTopOfTheTickRange)
+{
+    Track t;
+    t.Ev(0x7FFFFF00u, {0x90, 60, 1}).End();
+    auto song = DecodeWithTimeMap(Smf(0, 96, {t}));
+    EXPECT_EQ(song->MaxSongPosition, 0x7FFFFF00);
+    EXPECT_EQ(song->SongLength, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(song->TimeZone.back().Time, std::numeric_limits<std::int32_t>::max());
+}
+
+TEST(TimeMap, PositionsPastTheLimitAreAReadingError)
+{
+    Track t;
+    t.Ev(0x7FFFFF00u, {0x90, 60, 1}).Ev(0x100, {0x80, 60, 1}).End();
+    EXPECT_THROW(Decode(Smf(0, 96, {t})), EMidiError);
 }
