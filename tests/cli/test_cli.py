@@ -261,5 +261,91 @@ class ImportCli(unittest.TestCase):
         self.assertEqual(r.returncode, 3)
 
 
+class SaveCli(unittest.TestCase):
+    """save, export and make-demo on the bundled demo song."""
+
+    DEMO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "demo", "amazing-grace.mid")
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def out(self, name):
+        return os.path.join(self.dir.name, name)
+
+    def test_save_in_both_formats_keeps_the_page_and_the_chords(self):
+        import mido  # the peer reader; /usr/bin/python3 has it
+        page = run("page", self.DEMO).stdout
+        self.assertTrue(page.startswith("Amazing grace, how sweet the sound\n"), page)
+        for fmt in (0, 1):
+            path = self.out(f"format{fmt}.mid")
+            r = run("save", self.DEMO, path, "--format", str(fmt))
+            self.assertEqual((r.returncode, r.stderr), (0, ""))
+            self.assertEqual(run("page", path).stdout, page, fmt)
+            info = json.loads(run("info", path).stdout)
+            self.assertEqual(info["format"], fmt)
+            self.assertEqual(info["xf"]["count"], 19)
+            self.assertEqual(info["keySignature"]["data"], [1, 0])
+
+            peer = mido.MidiFile(path)
+            self.assertEqual(peer.type, fmt)
+            messages = [m for t in peer.tracks for m in t]
+            chords = [m.data for m in messages if m.type == "sequencer_specific"]
+            self.assertEqual(len(chords), 19)
+            self.assertEqual(chords[0], (0x43, 0x7B, 0x01, 0x35, 0, 0x7F, 0x7F))  # G
+            words = "".join(m.text for m in messages if m.type == "lyrics").replace("\r", "\n")
+            self.assertIn("grace, how sweet the sound", words)
+            self.assertEqual(len([m for m in messages if m.type == "set_tempo"]), 1)
+            if fmt == 0:
+                self.assertEqual(len(peer.tracks), 1)
+            else:
+                self.assertEqual([t.name for t in peer.tracks],
+                                 ["Amazing Grace", "Melody", "Piano", "Bass", "Drums", "Chords", "Lyrics"])
+
+    def test_export_prints_or_writes_text_and_chordpro(self):
+        page = run("page", self.DEMO).stdout
+        text = run("export", self.DEMO)
+        self.assertEqual((text.returncode, text.stdout), (0, page))
+        chordpro = run("export", self.DEMO, "--format", "chordpro").stdout
+        self.assertEqual(chordpro.split("\n")[:2], ["{title: amazing-grace}", "Amazing grace, how sweet the sound"])
+        path = self.out("song.txt")
+        r = run("export", self.DEMO, "--format", "chordpro", "--out", path)
+        self.assertEqual((r.returncode, r.stdout, r.stderr), (0, "", ""))
+        with open(path, encoding="utf-8") as f:
+            self.assertEqual(f.read(), chordpro)
+        self.assertEqual(run("export", self.DEMO, "--format", "pdf").returncode, 1)
+
+    def test_a_missing_folder_exits_2_with_the_message(self):
+        missing = self.out("missing/song.mid")
+        cases = [
+            (("save", self.DEMO, missing), "en", "The file could not be saved:\n{}\nThe folder does not exist."),
+            (("export", self.DEMO, "--out", missing), "de", "Die Datei konnte nicht gespeichert werden:\n{}\nDer Ordner existiert nicht."),
+        ]
+        for args, lang, message in cases:
+            r = run("--lang", lang, *args)
+            self.assertEqual((r.returncode, r.stdout), (2, ""), args)
+            self.assertEqual(r.stderr.strip(), message.format(missing))
+        self.assertFalse(os.path.exists(os.path.dirname(missing)))
+
+    def test_make_demo_reproduces_the_committed_file(self):
+        path = self.out("demo.mid")
+        r = run("make-demo", path)
+        self.assertEqual((r.returncode, r.stderr), (0, ""))
+        with open(path, "rb") as made, open(self.DEMO, "rb") as committed:
+            self.assertEqual(made.read(), committed.read())
+
+    def test_make_demo_names_the_faulty_line_of_a_description(self):
+        description = write_temp(b"time: 3/4\n[tune]\nC4/q | D4/h\n[chords]\nC\n[verse]\nla la\n", suffix=".txt")
+        try:
+            r = run("make-demo", self.out("bad.mid"), "--description", description)
+            self.assertEqual(r.returncode, 2)
+            self.assertEqual(r.stderr.strip(), description + ": Line 3: The bar line does not fall on the start of a bar.")
+            self.assertFalse(os.path.exists(self.out("bad.mid")))
+        finally:
+            os.unlink(description)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
