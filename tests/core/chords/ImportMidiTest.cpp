@@ -238,6 +238,32 @@ TEST(ImportMidi, DialogImportInsertsAndCancelRemoves)
     EXPECT_FALSE(state.ChordsInserted);
 }
 
+TEST(ImportMidi, BeatWindowIsAnEighthIn6_8)
+{
+    // Every quarter: F for 200 ticks, then G for 280. An eighth-note window at 0 sees F over
+    // 200 of its 240 ticks; a quarter-note window would see G longer than F.
+    std::vector<Note> notes;
+    for (std::uint32_t t = 0; t < 12 * 480; t += 480) {
+        AddChord(notes, 0, {65, 69, 72}, t, t + 200);
+        AddChord(notes, 0, {67, 71, 74}, t + 200, t + 480);
+    }
+    Track conductor;
+    conductor.Tempo(0, 500000).TimeSig(0, 6, 3).End(12 * 480);
+    lv::Song song = lvtest::OpenSong(lvtest::Smf(1, 480, {conductor, NotesTrack(notes)}));
+    lv::ChordNamer namer;
+    const auto channels = lv::AnalyseAllChannels(song, -1, namer);
+    lv::ImportOptions options;
+    options.Channels[0] = true;
+    const lv::MidiImportResult r =
+        lv::ImportFromMidiTracks(song, channels, options, {}, lv::Language::English, namer);
+    ASSERT_EQ(r.Status, lv::ImportStatus::Ok) << r.Message;
+    const auto handed = Handed(r);
+    ASSERT_GE(handed.size(), 3u);
+    EXPECT_EQ(handed[0], (std::pair<std::int32_t, std::string>{0, "F"}));
+    EXPECT_EQ(handed[1], (std::pair<std::int32_t, std::string>{240, "G"}));
+    EXPECT_EQ(handed[2], (std::pair<std::int32_t, std::string>{480, "F"}));
+}
+
 TEST(ImportMidi, SpellingBoxesLeaveOneChecked)
 {
     lv::ImportOptions o;
