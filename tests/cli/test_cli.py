@@ -179,6 +179,49 @@ class PageCli(unittest.TestCase):
             self.assertEqual(json.loads(r.stdout), {"tokens": tokens, "chordLine": is_chord_line}, (opts, text))
 
 
+class ChordEngineCli(unittest.TestCase):
+    """recognise and chordtable: the chord lookup table and the recogniser."""
+
+    def recognise(self, *notes):
+        r = run("recognise", *[str(n) for n in notes])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return json.loads(r.stdout)
+
+    def test_recognise_prints_name_codes_bass_and_pattern(self):
+        out = self.recognise(60, 64, 67)
+        self.assertEqual(list(out), ["name", "root", "type", "bass", "pattern"])
+        self.assertEqual(out, {"name": "C", "root": 0x31, "type": 0, "bass": 0,
+                               "pattern": "100010010000" + "0" * 36})
+        self.assertEqual(self.recognise(59, 62, 65, 69)["name"], "Bm7(b5)")
+        self.assertEqual(self.recognise(36, 55, 59, 62, 65, 69)["name"], "G7(9)/C")
+        fm7 = self.recognise(41, 56, 60, 63)
+        self.assertEqual((fm7["name"], fm7["root"], fm7["type"]), ("Fm7", 0x34, 10))
+
+    def test_note_names_with_octave(self):
+        self.assertEqual(self.recognise("C4", "E4", "G4", "Bb3"), self.recognise(60, 64, 67, 58))
+        self.assertEqual(self.recognise("E3", "D4", "F4", "A4", "C5")["name"], "Dm7/E")
+        self.assertEqual(self.recognise("G2", "C3", "E3", "G3")["bass"], 5)
+        self.assertEqual(self.recognise("f#3", "c4", "e4", "g4")["bass"], 6)
+
+    def test_no_chord(self):
+        out = self.recognise(60, 64)
+        self.assertEqual(out, {"name": "", "root": -1, "type": -1, "bass": 0, "pattern": ""})
+        unknown = self.recognise(60, 61, 62)
+        self.assertEqual((unknown["name"], unknown["root"]), ("", -1))
+        self.assertEqual(unknown["pattern"], "111" + "0" * 45)
+
+    def test_bad_notes_are_usage_errors(self):
+        for args in (["recognise"], ["recognise", "128"], ["recognise", "H4"], ["recognise", "60", "C"]):
+            r = run(*args)
+            self.assertEqual(r.returncode, 1, args)
+            self.assertEqual(r.stdout, "")
+
+    def test_chordtable_count(self):
+        r = run("chordtable", "--count")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout, "91992\n")
+
+
 class ImportCli(unittest.TestCase):
     """analyse and chords on a song of four chords over a bass line, with lyrics."""
 
