@@ -254,6 +254,42 @@ TEST(ChordRecogniser, BassBelowTheRootInBothPassesOfTheLookup)
     EXPECT_EQ(Recognise({40, 45, 49, 52}).pattern, Pad48("000010000100010010000"));
 }
 
+TEST(ChordRecogniser, CommonVoicingsInEveryRoot)
+{
+    // Close voicings as a keyboard player plays them, from the lowest note up (semitones above the
+    // root), in all twelve roots. Left out on purpose: shapes that are another chord in root
+    // position (E G B D of CM7(9) is Em7, E G Bb D of C7(9) is Em7(b5)) and tensions in the bass.
+    struct Case {
+        std::vector<int> notes;
+        const char* suffix;
+    } cases[] = {
+        {{0, 4, 7}, ""},          {{4, 7, 12}, ""},           {{7, 12, 16}, ""},
+        {{0, 3, 7}, "m"},         {{3, 7, 12}, "m"},          {{7, 12, 15}, "m"},
+        {{0, 4, 7, 10}, "7"},     {{4, 7, 10, 12}, "7"},      {{7, 10, 12, 16}, "7"},
+        {{10, 12, 16, 19}, "7"},  {{0, 4, 7, 11}, "M7"},      {{4, 7, 11, 12}, "M7"},
+        {{7, 11, 12, 16}, "M7"},  {{11, 12, 16, 19}, "M7"},   {{0, 3, 7, 10}, "m7"},
+        {{7, 10, 12, 15}, "m7"},  {{10, 12, 15, 19}, "m7"},   {{0, 3, 6, 10}, "m7(b5)"},
+        {{0, 3, 6}, "dim"},       {{0, 3, 6, 9}, "dim7"},     {{0, 4, 8}, "aug"},
+        {{0, 5, 7}, "sus4"},      {{0, 2, 7}, "sus2"},        {{0, 4, 7, 9}, "6"},
+        {{0, 3, 7, 9}, "m6"},     {{0, 2, 4, 7}, "9"},        {{0, 4, 7, 10, 14}, "7(9)"},
+        {{0, 4, 7, 11, 14}, "M7(9)"}, {{0, 3, 7, 10, 14}, "m7(9)"}, {{0, 5, 7, 10}, "7sus4"},
+        {{5, 7, 10, 12}, "7sus4"}, {{0, 3, 7, 11}, "mM7"},    {{0, 4, 7, 10, 13}, "7(b9)"},
+        {{0, 4, 7, 10, 15}, "7(#9)"}, {{0, 4, 7, 9, 10}, "7(13)"}, {{0, 4, 8, 10}, "7aug"},
+    };
+    const char* roots[] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
+    for (const Case& c : cases) {
+        for (int r = 0; r < 12; ++r) {
+            TChord chord;
+            chord.Topology.assign(128, '0');
+            for (int n : c.notes)
+                chord.Topology[static_cast<std::size_t>(48 + r + n)] = '1';
+            std::string pattern;
+            FindChord(chord, pattern);
+            EXPECT_EQ(chord.Name, std::string(roots[r]) + c.suffix) << "lowest " << c.notes[0] << " root " << r;
+        }
+    }
+}
+
 // ---- One case per step of the search. ----
 
 TEST(ChordRecogniser, EachStepOfTheSearch)
