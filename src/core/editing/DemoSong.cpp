@@ -194,6 +194,14 @@ public:
         for (const TextLine& l : header)
             if (!Setting(l, d))
                 return false;
+        // Checked once all settings are read, as they may come in any order.
+        for (const TextLine& l : header) {
+            const std::string_view name = Trim(l.Text.substr(0, l.Text.find(':')));
+            if (name == "upbeat" && d.Upbeat >= d.Numerator)
+                return BadValue(l, name);
+            if ((name == "ticks" || name == "time") && d.Ticks * 4 % d.Denominator != 0)
+                return BadValue(l, name);
+        }
         if (tune.empty())
             return Fail(number, Pick(lang_, "Die Beschreibung hat keine Melodie ([tune]).",
                                      "The description has no tune ([tune])."));
@@ -279,7 +287,7 @@ private:
         } else if (name == "key") {
             return Key(l, value, d);
         } else if (name == "upbeat") {
-            return Number(l, name, value, 0, d.Numerator - 1, d.Upbeat);
+            return Number(l, name, value, 0, 15, d.Upbeat);
         } else if (name == "melody-program") {
             return Number(l, name, value, 0, 127, d.MelodyProgram);
         } else if (name == "piano-program") {
