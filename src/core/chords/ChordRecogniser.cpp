@@ -65,13 +65,15 @@ std::uint64_t WithoutOctaveDoublings(std::uint64_t s)
     }
 }
 
-} // namespace
-
+// The name written after "/" for the bass note that the last step takes off: flats, but "F#".
+// (The key-dependent respelling of names happens later, in the import.)
 std::string_view SlashBassName(int pitchClass)
 {
     return pitchClass >= 0 && pitchClass < 12 ? kSlashBassNames[static_cast<std::size_t>(pitchClass)]
                                               : kSlashBassNames[0];
 }
+
+} // namespace
 
 std::int32_t MatchChordMask(std::uint64_t pattern, const ChordTable& table)
 {

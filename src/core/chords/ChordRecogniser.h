@@ -48,7 +48,4 @@ std::string ChordResultName(const ChordResult& result, const ChordTable& table);
 // Fills Bass, Code and Name of `chord` from a result.
 void ApplyChordResult(const ChordResult& result, TChord& chord, const ChordTable& table);
 
-// The name the slash-bass step writes after "/" for a pitch class: flats, but "F#".
-std::string_view SlashBassName(int pitchClass);
-
 } // namespace lv
