@@ -731,10 +731,9 @@ constexpr T_StringChords kStringChords[] = {
 
     // C7 (code 19), head 100000010010: C G Bb; 8 spread voicings.
     // Tones C G Bb. Leading row C G Bb. Then inversions (a chord tone other than the root lowest,
-    // never a tension; every tone once); root position with one tone doubled an octave higher; root
-    // position with the fifth left out and the root or third doubled; inversions with one tone doubled
-    // (Bass set); notes below the root that include chord tones, the root and the remaining tones
-    // close above (Bass set).
+    // never a tension; every tone once); root position with one tone doubled an octave higher;
+    // inversions with one tone doubled (Bass set); notes below the root that include chord tones, the
+    // root and the remaining tones close above (Bass set).
     // Bass rows: single notes below the root by rising interval; a neighbour pair a semitone up where
     // the single note would spell another chord; those rows with chord tones between them and the
     // root.
@@ -745,8 +744,6 @@ constexpr T_StringChords kStringChords[] = {
     {"C7", 19, 0, "100000010010000000010000"}, // C G Bb | G
     {"C7", 19, 0, "100000000010000000010010"}, // C Bb | G Bb
     {"C7", 19, 0, "100000010000000000010010"}, // C G | G Bb
-    {"C7", 19, 0, "100000010000100000000000"}, // C G | C
-    {"C7", 19, 0, "100000000000100000010000"}, // C | C G
     {"C7", 19, 5, "000000010000100000010010"}, // G | C G Bb
     {"C7", 19, 5, "000000010010100000000010"}, // G Bb | C Bb
     {"C7", 19, 5, "000000010010100000010000"}, // G Bb | C G
@@ -756,6 +753,8 @@ constexpr T_StringChords kStringChords[] = {
     {"C7", 19, 7, "000001100010100000010000"}, // F Gb Bb | C G
     {"C7", 19, 8, "000010000010100000010000"}, // E Bb | C G
     {"C7", 19, 11, "011000000010100000010000"}, // Db D Bb | C G
+    {"C7", 19, 6, "000000110000100000000010"}, // Gb G | C Bb
+    {"C7", 19, 7, "000001110000100000000010"}, // F Gb G | C Bb
     {"C7", 19, 1, "000000000001"}, // B under the root
     {"C7", 19, 2, "000000000010"}, // Bb under the root
     {"C7", 19, 3, "000000000100"}, // A under the root

@@ -324,6 +324,8 @@ TEST(ChordRecogniser, UnknownShapesStillReturnThePatternWorkedOnLast)
         const char* pattern;
     } cases[] = {
         {{60, 61, 62}, "111"},
+        {{48, 55, 60}, "1000000100001"},                          // root and fifth only
+        {{48, 60, 67}, "10000000000010000001"},
         {{60, 72, 84}, "1000000000001"},                          // top doubling dropped
         {{0, 60, 120}, "1000000000001"},                          // empty octaves too
         {{36, 46, 56, 66, 76, 86}, "00000000001000000000100000001010000000100000000"}, // folded
