@@ -179,11 +179,11 @@ ChordResult FindChordNotes(std::uint64_t lo, std::uint64_t hi, const ChordTable&
                 if (Lowest64(p) >= 12)
                     p >>= 12;
                 row = MatchChordMask(p, table);
-                if (row >= 0) {
-                    const std::string& name = table.ChordsRec[static_cast<std::size_t>(row)].Name;
-                    if (!name.starts_with(SlashBassName(bass)))
-                        res.SlashBass = static_cast<std::int8_t>(bass);
-                }
+                // The bass is named unless it is the chord's own root. (Comparing the names'
+                // first letters instead would drop the A under A flat 7 and write G flat dim
+                // over F sharp.) Row 12 p + r has its root r semitones above C.
+                if (row >= 0 && row % 12 != bass)
+                    res.SlashBass = static_cast<std::int8_t>(bass);
             }
         }
     }

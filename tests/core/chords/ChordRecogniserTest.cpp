@@ -75,6 +75,14 @@ bool RefMatch(const std::string& p, TChord& chord)
     return true;
 }
 
+int RootPitch(const TChord& chord)
+{
+    for (int r = 0; r < 12; ++r)
+        if (static_cast<unsigned char>(chord.Code[0]) == RootCode(r))
+            return r;
+    return -1;
+}
+
 // Positions are counted from 1 as in the description of the steps.
 char At(const std::string& s, int pos) { return s[static_cast<std::size_t>(pos - 1)]; }
 void Put(std::string& s, int pos, char c) { s[static_cast<std::size_t>(pos - 1)] = c; }
@@ -170,7 +178,8 @@ void ReferenceFindChord(TChord& chord, std::string& result)
                     s.erase(0, 12);
                     s.append(12, '0');
                 }
-                if (RefMatch(s, chord) && chord.Name.rfind(bass, 0) != 0)
+                // The bass is named unless it is the chord's root (by pitch, not by spelling).
+                if (RefMatch(s, chord) && RootPitch(chord) != (g - 1) % 12)
                     chord.Name += "/" + bass;
             }
         }
@@ -308,7 +317,9 @@ TEST(ChordRecogniser, EachStepOfTheSearch)
         {{82, 83, 86, 95, 98}, "BmM7", "000000000011001", "two doublings off the top"},
         {{87, 92, 95, 99, 104, 107}, "Abm", "000100001001", "three doublings off the top"},
         {{83, 84, 87, 89}, "F7/B", "100101", "slash bass"},
-        {{81, 84, 90, 92}, "Ab7", "1000001010", "slash bass A not added to a name beginning with A"},
+        {{81, 84, 90, 92}, "Ab7/A", "1000001010", "slash bass A under a chord whose name begins with A"},
+        {{64, 74, 75, 83}, "EbM7aug/E", "001100000001", "slash bass E under E flat"},
+        {{30, 37, 42, 45, 48}, "Gbdim", "0100001001001", "slash bass F sharp is the root G flat itself"},
     };
     for (const Case& c : cases) {
         const Result r = Recognise(c.notes);
