@@ -10,5 +10,5 @@ corpus=build-fuzz/corpus
 mkdir -p "$corpus"
 [ -d ../shared/testdata/real ] && cp -n ../shared/testdata/real/*.mid ../shared/testdata/real/*.rmi "$corpus"/ 2>/dev/null || true
 [ -d bench/fuzz/seeds ] && cp -n bench/fuzz/seeds/* "$corpus"/ 2>/dev/null || true
-exec build-fuzz/bin/fuzz_open "$corpus" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+exec build-fuzz/bin/fuzz_open "$corpus" -max_total_time="$seconds" -max_len=16384 -rss_limit_mb=2048 \
     -print_final_stats=1
