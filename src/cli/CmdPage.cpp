@@ -1,5 +1,5 @@
 // Commands about the lyrics page: page, chordline.
-#include "CliCommon.h"
+#include "CliImport.h"
 #include "lyrics/ChordLines.h"
 
 namespace lvcli {
@@ -7,51 +7,18 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// --german and --chord-text WORD... as the options dialog would set them.
-struct ChordTextOptions {
-    bool german = false;
-    std::vector<std::string> words;
-    CLI::Option* wordsOption = nullptr;
-
-    void Add(CLI::App* cmd)
-    {
-        cmd->add_flag("--german", german, "German chord names (H for B, B for B flat)");
-        wordsOption = cmd->add_option("--chord-text", words,
-                                      "Replaces the chord-text words (repeatable; \"\" alone for none)")
-                          ->allow_extra_args(false)
-                          ->take_all();
-    }
-
-    lv::ChordLineRules Rules() const
-    {
-        lv::ChordLineRules rules = lv::DefaultChordLineRules();
-        rules.UseGermanChords = german;
-        if (wordsOption && wordsOption->count() > 0) {
-            rules.ChordTextArray.clear();
-            for (const std::string& w : words)
-                if (!w.empty())
-                    rules.ChordTextArray.push_back(w);
-        }
-        return rules;
-    }
-};
-
 void Register(CLI::App& app, CliContext& ctx)
 {
     {
         auto* cmd = app.add_subcommand("page", "Print the lyrics page as the text view shows it");
         auto file = std::make_shared<std::string>();
         auto asJson = std::make_shared<bool>(false);
-        auto opts = std::make_shared<ChordTextOptions>();
+        auto opts = std::make_shared<ChordTextArgs>();
         cmd->add_option("FILE", *file, "MIDI file")->required();
         cmd->add_flag("--json", *asJson, "Print the syllables and the page as JSON");
         opts->Add(cmd);
         cmd->callback([&ctx, file, asJson, opts] {
-            auto doc = MakeDocument(ctx);
-            const lv::ChordLineRules rules = opts->Rules();
-            doc->Settings().UseGermanChords = rules.UseGermanChords;
-            doc->Settings().ChordTextArray = rules.ChordTextArray;
-            doc->Open(*file);
+            auto doc = OpenWithRules(ctx, *file, *opts);
             if (!*asJson) {
                 std::cout << doc->PageText();
                 return;
@@ -75,7 +42,7 @@ void Register(CLI::App& app, CliContext& ctx)
     {
         auto* cmd = app.add_subcommand("chordline", "Count the chords of a text line (JSON)");
         auto text = std::make_shared<std::string>();
-        auto opts = std::make_shared<ChordTextOptions>();
+        auto opts = std::make_shared<ChordTextArgs>();
         opts->Add(cmd);
         cmd->add_option("TEXT", *text, "The line")->required();
         cmd->callback([text, opts] {

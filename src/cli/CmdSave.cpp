@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "CliCommon.h"
+#include "CliImport.h"
 #include "editing/DemoSong.h"
 
 namespace lvcli {
@@ -25,11 +25,15 @@ void Register(CLI::App& app, CliContext& ctx)
         auto file = std::make_shared<std::string>();
         auto out = std::make_shared<std::string>();
         auto format = std::make_shared<int>(1);
+        auto import = std::make_shared<ImportArgs>();
         cmd->add_option("FILE", *file, "MIDI file")->required();
         cmd->add_option("OUT", *out, "The file to write (replaced only when complete)")->required();
         cmd->add_option("--format", *format, "MIDI file format")->check(CLI::IsMember({0, 1}))->capture_default_str();
-        cmd->callback([&ctx, file, out, format] {
-            auto doc = OpenDocument(ctx, *file);
+        import->Add(cmd, false);
+        cmd->callback([&ctx, file, out, format, import] {
+            auto doc = OpenWithRules(ctx, *file, import->text);
+            if (!RunImportIfAsked(ctx, *doc, *import).proceed)
+                return;
             Report(doc->SaveMidi(*out, *format == 0 ? lv::MidiSaveFormat::Format0 : lv::MidiSaveFormat::Format1));
         });
     }
@@ -38,13 +42,17 @@ void Register(CLI::App& app, CliContext& ctx)
         auto file = std::make_shared<std::string>();
         auto format = std::make_shared<std::string>("text");
         auto out = std::make_shared<std::string>();
+        auto import = std::make_shared<ImportArgs>();
         cmd->add_option("FILE", *file, "MIDI file")->required();
         cmd->add_option("--format", *format, "text: the page as shown; chordpro: chords in brackets")
             ->check(CLI::IsMember({"text", "chordpro"}))
             ->capture_default_str();
         cmd->add_option("--out", *out, "Write to this file instead of printing");
-        cmd->callback([&ctx, file, format, out] {
-            auto doc = OpenDocument(ctx, *file);
+        import->Add(cmd, false);
+        cmd->callback([&ctx, file, format, out, import] {
+            auto doc = OpenWithRules(ctx, *file, import->text);
+            if (!RunImportIfAsked(ctx, *doc, *import).proceed)
+                return;
             const auto kind = *format == "chordpro" ? lv::SongDocument::TextFormat::ChordPro
                                                     : lv::SongDocument::TextFormat::Plain;
             if (out->empty())

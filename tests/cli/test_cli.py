@@ -390,5 +390,53 @@ class SaveCli(unittest.TestCase):
             os.unlink(description)
 
 
+class ImportThenSaveCli(unittest.TestCase):
+    """save and export after a chord import, as after "Importieren" and "OK" in the window."""
+
+    DEMO = SaveCli.DEMO
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+
+    def tearDown(self):
+        for name in os.listdir(self.dir):
+            os.unlink(os.path.join(self.dir, name))
+        os.rmdir(self.dir)
+
+    def test_saved_file_carries_the_imported_chords_as_xf_events(self):
+        imported = json.loads(run("chords", self.DEMO, "--from", "midi", "--json").stdout)
+        for fmt in ("0", "1"):
+            path = os.path.join(self.dir, "with-chords-%s.mid" % fmt)
+            r = run("save", self.DEMO, path, "--format", fmt, "--from", "midi")
+            self.assertEqual(r.returncode, 0, r.stderr)
+            info = json.loads(run("info", path).stdout)
+            self.assertTrue(info["xf"]["present"])
+            names = [c["name"] for c in info["xf"]["chords"]]
+            self.assertEqual(names, [c["name"] for c in imported["chords"]])
+            # The page was saved with its chord lines as lyrics (reading drops one blank at a
+            # line's end, as for any lyric line).
+            strip = lambda text: [line.rstrip() for line in text.split("\n")]
+            self.assertEqual(strip(run("page", path).stdout), strip(imported["page"]))
+
+    def test_chordpro_export_after_import_names_key_and_chords(self):
+        r = run("export", self.DEMO, "--from", "midi", "--format", "chordpro")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        lines = r.stdout.splitlines()
+        self.assertEqual(lines[:2], ["{title: amazing-grace}", "{key: G}"])
+        self.assertIn("[C]", lines[2])
+        self.assertNotIn("[", run("export", self.DEMO, "--format", "chordpro").stdout.split("\n", 1)[1])
+
+    def test_refused_import_saves_nothing(self):
+        body = bytes([0x00, 0x90, 60, 100]) + vlq(1920) + bytes([0x80, 60, 0]) + END
+        song = write_temp(smf(0, 480, [body]))
+        path = os.path.join(self.dir, "x.mid")
+        try:
+            r = run("--lang", "de", "save", song, path, "--from", "xf")
+            self.assertEqual((r.returncode, r.stderr.strip()), (3, "Dieses Midifile hat keine XF-Akkorde."))
+            self.assertFalse(os.path.exists(path))
+        finally:
+            os.unlink(song)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

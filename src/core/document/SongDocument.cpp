@@ -79,6 +79,7 @@ SongDocument::~SongDocument() = default;
 void SongDocument::Close()
 {
     song_.reset();
+    import_ = ImportDialogState{};
     KeySignature = "-";
     ImportedXfChords.clear();
     beatGrid_ = lineSynchronised_ = lyricsChordsPresent_ = lyricsChordsNormal_ = false;
@@ -153,6 +154,43 @@ std::string SongDocument::ExportText(TextFormat format) const
 MidiSaveResult SongDocument::SaveText(const std::string& path, TextFormat format) const
 {
     return WriteFileReplacing(path, ExportText(format), settings_.CurrLanguage);
+}
+
+} // namespace lv
+
+namespace lv {
+
+ImportRun SongDocument::RunChordImport()
+{
+    const ImportRun run =
+        RunImport(*song_, import_, {settings_.UseGermanChords, settings_.ChordTextArray}, settings_.CurrLanguage);
+    KeySignature = import_.Key ? import_.Key->KeySignature : "-";
+    ImportedXfChords.clear();
+    if (import_.Options.Source == ChordSource::MidiTracks && run.Inserted) {
+        // The detected chords travel with the saved file as XF chord events.
+        for (const TChordsArrayRec& c : import_.MidiChordsArray) {
+            if (c.NewMeta.size() != 7)
+                continue;
+            XFChordEvent e;
+            e.Position = c.TickPosition;
+            std::copy(c.NewMeta.begin(), c.NewMeta.end(), e.Data.begin());
+            ImportedXfChords.push_back(e);
+        }
+    }
+    return run;
+}
+
+void SongDocument::AcceptChordImport()
+{
+    if (song_->TextChanged)
+        InsertLyrics(*song_, settings_.CurrLanguage, OnLyricsTrackRebuilt);
+}
+
+void SongDocument::RemoveChordImport()
+{
+    RemoveImportedChords(*song_, import_);
+    KeySignature = "-";
+    ImportedXfChords.clear();
 }
 
 } // namespace lv

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "chords/ImportSession.h"
 #include "lyrics/ChordLines.h"
 #include "song/MidiWriter.h"
 #include "song/PatchTables.h"
@@ -78,6 +79,17 @@ public:
     std::string ExportText(TextFormat format) const;
     MidiSaveResult SaveText(const std::string& path, TextFormat format) const;
 
+    // The chord import dialog's state for this song (reset by every open). Prepare it with
+    // PrepareImportDialog(GetSong(), ImportState(), lang) before choosing options.
+    ImportDialogState& ImportState() { return import_; }
+    // "Importieren" with the dialog's current options; afterwards KeySignature and, for an
+    // import from MIDI tracks, ImportedXfChords describe what was imported.
+    ImportRun RunChordImport();
+    // "OK": the page with its chord lines goes into the lyrics track (and so into a saved file).
+    void AcceptChordImport();
+    // "Abbrechen" answered Yes: the page as it was before the import.
+    void RemoveChordImport();
+
     // Set by a chord import: the key it detected ("-" none, "o" no clear key) and, for an
     // import from MIDI tracks, its chords in XF form for saving.
     std::string KeySignature = "-";
@@ -91,6 +103,7 @@ private:
     PatchTables patches_;
     std::unique_ptr<Song> song_;
     RecentFiles recent_;
+    ImportDialogState import_;
     bool beatGrid_ = false;
     bool lineSynchronised_ = false;
     bool lyricsChordsPresent_ = false;
