@@ -12,8 +12,9 @@ namespace lv {
 namespace {
 
 // A song with a tiny time base and a huge length would otherwise ask for billions of grid
-// pieces; this is far beyond any real song (many hours even at 300 beats per minute).
-constexpr std::int64_t kMaxGridPieces = 1'000'000;
+// pieces (and a tiny file a huge page); this is far beyond any real song (five hours at 300
+// beats per minute).
+constexpr std::int64_t kMaxGridPieces = 100'000;
 
 // The grid's first two pieces sit before measure 2; their positions are fixed, so their
 // measure.beat.ticks strings are too (ticks 10 and 20, cut to the tick digits).
