@@ -15,17 +15,18 @@
 namespace lv {
 
 // One stored event. Lists are vectors; an event's identity is its index in its track.
+// The fields are ordered to pack the record into 56 bytes: a long song holds millions of them.
 struct TypMidiEvent {
-    std::uint8_t Command = 0;   // 0x80-0xEF channel message, 0xF0 system exclusive, 0xFF meta
-    std::int32_t DLength = 0;   // channel: message length incl. status; meta/sysex: data length
-    std::uint8_t DType = 0;     // 1 channel message, 2 meta or system exclusive
-    bool Hidden = false;
-    std::string Meta;           // raw data bytes of meta and sysex events (never converted)
-    std::int16_t MType = 0;     // meta type, -1 for channel messages and sysex
-    std::int32_t Position = 0;  // song position in ticks
+    std::int32_t Position = 0;     // song position in ticks
     std::int32_t TimePosition = 0; // milliseconds
+    std::int32_t DLength = 0;      // channel: message length incl. status; meta/sysex: data length
+    std::int16_t MType = 0;        // meta type, -1 for channel messages and sysex
+    std::uint8_t Command = 0;      // 0x80-0xEF channel message, 0xF0 system exclusive, 0xFF meta
+    std::uint8_t DType = 0;        // 1 channel message, 2 meta or system exclusive
     std::array<std::uint8_t, 2> Value{};
     std::array<std::uint8_t, 2> ValueOrg{};
+    bool Hidden = false;
+    std::string Meta;              // raw data bytes of meta and sysex events (never converted)
 };
 
 // Index of an event in a track list; -1 stands for "no event" (a null pointer).

@@ -40,6 +40,10 @@ void AdvancePosition(M& measure, B& beat, T& ticks, std::int64_t delta, std::uin
     }
 }
 
+// Milliseconds of a position within its segment. Added in double and rounded once more, so
+// absurd tempos saturate instead of overflowing.
+std::int32_t TimeInZone(const TTimeZone& z, std::int32_t songPos);
+
 void WithTempo(TTimeZone& z, const TTempo& t, std::uint16_t timeBase)
 {
     z.Tempo = t.Tempo;
@@ -64,6 +68,16 @@ std::int32_t RoundHalfEven(double value)
     const double r = std::nearbyint(value); // the default rounding mode is to nearest, ties even
     return static_cast<std::int32_t>(std::clamp(r, lo, hi));
 }
+
+namespace {
+
+std::int32_t TimeInZone(const TTimeZone& z, std::int32_t songPos)
+{
+    return RoundHalfEven(double(RoundHalfEven(double(std::int64_t(songPos) - z.SongPosition) *
+                                              double(z.TempoComp))) + z.Time);
+}
+
+} // namespace
 
 std::int32_t TickDigits(std::uint16_t timeBase)
 {
@@ -217,19 +231,30 @@ std::int32_t FindTimeZone(const Song& song, std::int32_t songPos)
 
 std::int32_t SongPositionToTime(const Song& song, std::int32_t songPos)
 {
-    const TTimeZone& z = song.TimeZone[FindTimeZone(song, songPos)];
-    // Added in double and rounded once more, so absurd tempos saturate instead of overflowing.
-    return RoundHalfEven(double(RoundHalfEven(double(std::int64_t(songPos) - z.SongPosition) *
-                                              double(z.TempoComp))) + z.Time);
+    return TimeInZone(song.TimeZone[FindTimeZone(song, songPos)], songPos);
 }
 
 void SetTimePositions(Song& song)
 {
+    const std::int32_t elements = song.TimeZoneElements;
     std::int32_t longest = 0;
     for (TMyTrack& trk : song.MidiTrack) {
+        // A track's events come in position order, so its segment only ever moves forward;
+        // an event out of order falls back to the search.
+        std::int32_t j = 0;
+        std::int32_t previous = std::numeric_limits<std::int32_t>::min();
         bool first = true;
         for (TypMidiEvent& e : trk.Events) {
-            e.TimePosition = (first || e.Position == 0) ? 0 : SongPositionToTime(song, e.Position);
+            if (first || e.Position == 0) {
+                e.TimePosition = 0;
+            } else if (e.Position < previous || e.Position < 0) {
+                e.TimePosition = SongPositionToTime(song, e.Position);
+            } else {
+                while (j < elements - 1 && song.TimeZone[j + 1].SongPosition <= e.Position)
+                    ++j;
+                e.TimePosition = TimeInZone(song.TimeZone[j], e.Position);
+            }
+            previous = std::max(previous, e.Position);
             first = false;
             longest = std::max(longest, e.TimePosition);
         }

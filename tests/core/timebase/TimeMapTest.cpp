@@ -219,3 +219,26 @@ TEST(TimeMap, PositionsPastTheLimitAreAReadingError)
     t.Ev(0x7FFFFF00u, {0x90, 60, 1}).Ev(0x100, {0x80, 60, 1}).End();
     EXPECT_THROW(Decode(Smf(0, 96, {t})), EMidiError);
 }
+
+TEST(TimeMap, EveryEventIsStampedWithTheTimeOfItsSegment)
+{
+    Track conductor;
+    Track notes;
+    for (int i = 0; i < 40; ++i) {
+        conductor.Tempo(i == 0 ? 0 : 500 + i * 7, 300000 + 13000 * i);
+        if (i % 5 == 0)
+            conductor.TimeSig(0, 3 + i % 4, 2 + i % 2);
+    }
+    conductor.End();
+    for (int i = 0; i < 400; ++i)
+        notes.Ev(i % 3 == 0 ? 0 : 97, {0x90, 60, 1});
+    notes.End();
+    auto song = DecodeWithTimeMap(Smf(1, 384, {conductor, notes}));
+    ASSERT_GT(song->TimeZoneElements, 40);
+    for (const auto& trk : song->MidiTrack)
+        for (std::size_t i = 1; i < trk.Events.size(); ++i) {
+            const auto& e = trk.Events[i];
+            if (e.Position != 0)
+                EXPECT_EQ(e.TimePosition, SongPositionToTime(*song, e.Position)) << e.Position;
+        }
+}
