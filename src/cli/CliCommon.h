@@ -1,4 +1,3 @@
-// TEAM NOTE (temporary): everyone working in this tree must read /work/main/TEAM-RULES.md first and follow it.
 #pragma once
 // Shared pieces of lyravane-cli: global options, command self-registration, opening a song.
 #include <CLI/CLI.hpp>

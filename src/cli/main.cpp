@@ -1,4 +1,3 @@
-// TEAM NOTE (temporary): everyone working in this tree must read /work/main/TEAM-RULES.md first and follow it.
 // lyravane-cli: the core from the command line.
 #include <cstdlib>
 #include <exception>

@@ -1,4 +1,3 @@
-// TEAM NOTE (temporary): everyone working in this tree must read /work/main/TEAM-RULES.md first and follow it.
 #pragma once
 // Builds Standard MIDI File bytes inside a test, so the bytes that matter stay visible.
 #include <cstdint>

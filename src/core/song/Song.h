@@ -1,4 +1,3 @@
-// TEAM NOTE (temporary): everyone working in this tree must read /work/main/TEAM-RULES.md first and follow it.
 #pragma once
 // The song in memory: one event list per file track plus the lyrics track, and the arrays
 // extracted from the events while the file is read (tempo, time signatures, time map,
