@@ -106,6 +106,7 @@ private:
     void ShowNoSong();
     void SetTextCommands(bool loaded);
     void SetLastMidiPathSource(const QString& file);
+    void OpenChosenFile(const QString& file);
     void TickStyle(QAction* item);
     void PanelTopResize();
     void PanelSliderResize();

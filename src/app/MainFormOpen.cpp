@@ -162,15 +162,21 @@ void TMainForm::MainMenu_DateiOeffnenClick()
     const OpenFileRequest request{QStringLiteral("Datei laden"), settings_.LastMidiPathSource,
                                   QStringLiteral("Midi Dateien (*.mid);;Alle Dateien (*.*)"), QStringLiteral("mid")};
     const QString file = CurrentDialogs().OpenFileName(this, request);
-    if (!file.isEmpty()) {
-        SetLastMidiPathSource(file);
-        try {
-            DateiOeffnen(file);
-        } catch (...) {
-            ShowNoSong();
-        }
-    }
+    if (!file.isEmpty())
+        OpenChosenFile(file);
     IgnorePlayerCommands = false;
+}
+
+// A file the user chose from a menu: its folder becomes the Open dialog's, and a failed open
+// leaves the window without a song (the error itself is not shown).
+void TMainForm::OpenChosenFile(const QString& file)
+{
+    SetLastMidiPathSource(file);
+    try {
+        DateiOeffnen(file);
+    } catch (...) {
+        ShowNoSong();
+    }
 }
 
 void TMainForm::MainMenu_DateiMidifile1Click(int tag)
@@ -179,14 +185,8 @@ void TMainForm::MainMenu_DateiMidifile1Click(int tag)
     const auto& entries = doc_.Recent().Entries();
     if (tag >= 0 && static_cast<std::size_t>(tag) < entries.size()) {
         const QString file = QString::fromStdString(entries[static_cast<std::size_t>(tag)]);
-        if (QFileInfo(file).isFile()) {
-            SetLastMidiPathSource(file);
-            try {
-                DateiOeffnen(file);
-            } catch (...) {
-                ShowNoSong();
-            }
-        }
+        if (QFileInfo(file).isFile())
+            OpenChosenFile(file);
     }
     IgnorePlayerCommands = false;
 }

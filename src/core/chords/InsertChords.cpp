@@ -339,14 +339,8 @@ void RestoreHyphensFromBackup(Song& song)
         std::max<std::int32_t>(static_cast<std::int32_t>(song.BackupHyphenArray.size()) - 1, 0));
     song.HyphenArray.assign(static_cast<std::size_t>(n) + 1, THyphens{});
     for (std::int32_t i = 0; i <= n && i < static_cast<std::int32_t>(song.BackupHyphenArray.size());
-         ++i) {
-        const THyphens& b = song.BackupHyphenArray[i];
-        THyphens& h = song.HyphenArray[i];
-        h.MTC = b.MTC;
-        h.SongPosition = b.SongPosition;
-        h.Text = b.Text;
-        h.UndoSongPosition = b.UndoSongPosition;
-    }
+         ++i)
+        CopyBackedUpFields(song.BackupHyphenArray[i], song.HyphenArray[i]);
     song.HyphenArrayElements = n;
 }
 

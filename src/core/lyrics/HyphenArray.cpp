@@ -309,14 +309,16 @@ void BackupHyphens(Song& song)
     song.BackupHyphenArray.assign(static_cast<std::size_t>(count) + 1, THyphens{});
     const std::size_t available =
         std::min(song.HyphenArray.size(), static_cast<std::size_t>(count) + 1);
-    for (std::size_t i = 0; i < available; ++i) {
-        const THyphens& from = song.HyphenArray[i];
-        THyphens& to = song.BackupHyphenArray[i];
-        to.MTC = from.MTC;
-        to.SongPosition = from.SongPosition;
-        to.Text = from.Text;
-        to.UndoSongPosition = from.UndoSongPosition;
-    }
+    for (std::size_t i = 0; i < available; ++i)
+        CopyBackedUpFields(song.HyphenArray[i], song.BackupHyphenArray[i]);
+}
+
+void CopyBackedUpFields(const THyphens& from, THyphens& to)
+{
+    to.MTC = from.MTC;
+    to.SongPosition = from.SongPosition;
+    to.Text = from.Text;
+    to.UndoSongPosition = from.UndoSongPosition;
 }
 
 } // namespace lv

@@ -71,4 +71,7 @@ std::vector<std::int32_t> PieceCharOffsets(const Song& song);
 // closing entry included) into BackupHyphenArray.
 void BackupHyphens(Song& song);
 
+// The fields a backup keeps: MTC, SongPosition, Text and UndoSongPosition.
+void CopyBackedUpFields(const THyphens& from, THyphens& to);
+
 } // namespace lv

@@ -10,12 +10,7 @@ namespace lv {
 
 std::int32_t FindTimeZoneOfTime(const Song& song, std::int32_t timeMs)
 {
-    const std::int32_t elements = song.TimeZoneElements;
-    const auto begin = song.TimeZone.begin();
-    const auto it = std::upper_bound(begin, begin + elements, timeMs,
-                                     [](std::int32_t t, const TTimeZone& z) { return t < z.Time; });
-    const std::int32_t i = static_cast<std::int32_t>(it - begin) - 1;
-    return (i < 0 || i > elements - 2) ? elements - 1 : i;
+    return FindTimeZoneBy(song, timeMs, &TTimeZone::Time);
 }
 
 MusicalPosition MusicalPositionOfTime(const Song& song, std::int32_t timeMs)

@@ -221,12 +221,7 @@ void SetTimeZones(Song& song)
 
 std::int32_t FindTimeZone(const Song& song, std::int32_t songPos)
 {
-    const std::int32_t elements = song.TimeZoneElements;
-    const auto begin = song.TimeZone.begin();
-    const auto it = std::upper_bound(begin, begin + elements, songPos,
-                                     [](std::int32_t pos, const TTimeZone& z) { return pos < z.SongPosition; });
-    const std::int32_t j = static_cast<std::int32_t>(it - begin) - 1;
-    return (j < 0 || j > elements - 2) ? elements - 1 : j;
+    return FindTimeZoneBy(song, songPos, &TTimeZone::SongPosition);
 }
 
 std::int32_t SongPositionToTime(const Song& song, std::int32_t songPos)

@@ -18,8 +18,25 @@ void SetClosingSegmentTimes(Song& song);
 void BuildTimeMap(Song& song);
 
 // Index of the segment that holds a song position: the first j with
-// start[j] <= pos < start[j+1], else TimeZoneElements - 1.
+// start[j] <= pos < start[j+1], else TimeZoneElements - 1 (the first closing segment).
 std::int32_t FindTimeZone(const Song& song, std::int32_t songPos);
+
+// The same search by any non-decreasing field of the segments (Time for a time in ms).
+template <class Field>
+std::int32_t FindTimeZoneBy(const Song& song, std::int32_t value, Field TTimeZone::*field)
+{
+    const std::int32_t elements = song.TimeZoneElements;
+    std::int32_t lo = 0, hi = elements; // first index in [0, elements) whose field exceeds value
+    while (lo < hi) {
+        const std::int32_t mid = lo + (hi - lo) / 2;
+        if (value < song.TimeZone[mid].*field)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    const std::int32_t j = lo - 1;
+    return (j < 0 || j > elements - 2) ? elements - 1 : j;
+}
 
 // Milliseconds of a song position, from the segment that holds it (rounded half to even).
 std::int32_t SongPositionToTime(const Song& song, std::int32_t songPos);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "FileBytes.h"
 
 #include "document/SongDocument.h"
 #include "song/MidiError.h"
@@ -20,8 +20,7 @@ TEST(RealFiles, OpenOrFailWithAReadingError)
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() == ".tsv")
             continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes = lvtest::ReadFileBytes(entry.path().string());
         SongDocument doc;
         try {
             doc.OpenBytes(entry.path().string(), bytes);

@@ -8,15 +8,16 @@
 
 #include "editing/DemoSong.h"
 
+#include "FileBytes.h"
+
 using namespace lv;
 
 namespace {
 
 std::string ReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << path;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(std::ifstream(path).good()) << path;
+    return lvtest::ReadFileBytes(path);
 }
 
 // A small song in F, 3/4 at 96 ticks, with an upbeat, ties, a melisma, a rest, slash chords and
