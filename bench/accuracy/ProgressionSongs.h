@@ -160,27 +160,29 @@ inline std::vector<int> Voicing(const ChordSymbol& c, int center, std::mt19937& 
     return notes;
 }
 
-// Six strings of an open guitar shape: root low, then the chord tones upwards.
+// Six strings of an open guitar shape: root low, then the chord tones upwards. Each string
+// moves to the nearest chord tone (a semitone down before one up), so minor, diminished and
+// suspended shapes keep their third or fourth and fifth as a guitarist's fingers would.
 inline std::vector<int> GuitarShape(const ChordSymbol& c)
 {
     const int low = 40 + ((c.root - 4) % 12 + 12) % 12; // root from E2 upwards
     std::vector<int> notes = {low};
-    const std::vector<int> order = {7, 12, 16, 19, 24};
-    for (int step : order) {
-        int n = low + step;
-        // Move each string to the nearest chord tone at or above it.
-        for (int up = 0; up < 12; ++up) {
-            const int pc = ((n + up) % 12 - c.root + 12) % 12;
-            bool tone = false;
-            for (int i : c.intervals)
-                tone = tone || (i % 12) == pc;
-            if (tone) {
-                n += up;
+    const auto isTone = [&c](int n) {
+        const int pc = ((n % 12) - c.root + 12) % 12;
+        for (int i : c.intervals)
+            if ((i % 12) == pc)
+                return true;
+        return false;
+    };
+    for (int step : {7, 12, 16, 19, 24}) {
+        const int open = low + step;
+        for (int d : {0, -1, 1, -2, 2, -3, 3}) {
+            const int n = open + d;
+            if (n > notes.back() && isTone(n)) {
+                notes.push_back(n);
                 break;
             }
         }
-        if (n > notes.back())
-            notes.push_back(n);
     }
     return notes;
 }
