@@ -18,6 +18,7 @@
 
 #include "Dialogs.h"
 #include "InstanceManager.h"
+#include "lyrics/HyphenArray.h"
 #include "MainForm.h"
 #include "MyRegistry.h"
 #include "NewTrackBar.h"
@@ -67,10 +68,7 @@ void TMainForm::DateiOeffnen(const QString& FileToOpen)
 
     if (doc_.LineSynchronised())
         CurrentDialogs().Message(this, kTitle,
-                                 Text("Die Lyrics in diesem Midifile sind zeilenweise synchronisiert\r"
-                                      "und somit nicht geeignet zum Einfügen von Akkorde!",
-                                      "The Lyrics in this midifile are synch line wise\r"
-                                      "therefor not appropriate for inserting chords!"),
+                                 QString::fromStdString(lv::LineSynchronisedMessage(lang_)),
                                  Dialogs::Icon::None);
 
     MyMemo->setPlainText(QString::fromStdString(doc_.PageText()));
@@ -106,7 +104,7 @@ void TMainForm::DateiOeffnen(const QString& FileToOpen)
     Item("MainMenu_TextEditChords")->setEnabled(chordsEditable);
     findChild<QAction*>(QStringLiteral("PopupMenu_TextEditChords"))->setEnabled(chordsEditable);
 
-    doc_.Recent().Add(MidiFileName.toStdString());
+    // The document put the song at the top of its recent files.
     WriteStrToReg(QStringLiteral("LastMidifilesList"), QString::fromStdString(doc_.Recent().Joined()));
     FillHistoryMenu();
 }
