@@ -45,7 +45,7 @@ void TMainForm::MainMenu_DateiSpeichernUnterClick()
             // From now on the song is the saved file: the title, Save and the recent files say so.
             MidiFileName = answer.Path;
             setWindowTitle(kTitle + QStringLiteral(" - ") + MidiFileName);
-            doc_.Recent().Add(QFile::encodeName(MidiFileName).toStdString());
+            doc_.Recent().Add(MidiFileName.toStdString());
             WriteStrToReg(QStringLiteral("LastMidifilesList"), QString::fromStdString(doc_.Recent().Joined()));
             FillHistoryMenu();
         }
@@ -55,7 +55,7 @@ void TMainForm::MainMenu_DateiSpeichernUnterClick()
 
 bool TMainForm::SaveSong(const QString& path, lv::MidiSaveFormat format)
 {
-    const lv::MidiSaveResult result = doc_.SaveMidi(QFile::encodeName(path).toStdString(), format);
+    const lv::MidiSaveResult result = doc_.SaveMidi(path.toStdString(), format);
     if (!result.Ok())
         CurrentDialogs().Message(this, kTitle, QString::fromStdString(result.Message), Dialogs::Icon::Warning);
     return result.Ok();
@@ -78,7 +78,7 @@ void TMainForm::MainMenu_TextSpeichernClick()
     const SaveFileAnswer answer = CurrentDialogs().SaveFileName(this, request);
     if (!answer.Path.isEmpty()) {
         const lv::MidiSaveResult result =
-            doc_.SaveText(QFile::encodeName(answer.Path).toStdString(), lv::SongDocument::TextFormat::Plain);
+            doc_.SaveText(answer.Path.toStdString(), lv::SongDocument::TextFormat::Plain);
         if (result.Ok())
             TextFileName = answer.Path;
         else

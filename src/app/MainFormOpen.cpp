@@ -64,7 +64,7 @@ void TMainForm::DateiOeffnen(const QString& FileToOpen)
         doc_.Close();
     MidiFileName = FileToOpen;
 
-    doc_.Open(QFile::encodeName(FileToOpen).toStdString());
+    doc_.Open(FileToOpen.toStdString());
 
     if (doc_.LineSynchronised())
         CurrentDialogs().Message(this, kTitle,

@@ -87,7 +87,8 @@ void SongDocument::Close()
 
 void SongDocument::Open(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    // Paths are UTF-8 everywhere in the program; the conversion matters on Windows only.
+    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
     if (!in) {
         Close();
         throw EMidiError(Pick(settings_.CurrLanguage, "Datei kann nicht gelesen werden: ",
