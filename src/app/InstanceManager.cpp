@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
@@ -46,7 +47,18 @@ InstanceManager::~InstanceManager()
         server_->close();
 }
 
-QString InstanceManager::DefaultKey() { return QStringLiteral("Lyravane 2-") + UserName(); }
+QString InstanceManager::DefaultKey()
+{
+    const QString name = QStringLiteral("Lyravane 2-") + UserName();
+#ifdef Q_OS_UNIX
+    // The user's private runtime folder (mode 0700): in the shared temp folder another user
+    // could take the socket's name first and listen to the files handed over.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
+        return QDir(runtime).filePath(name);
+#endif
+    return name;
+}
 
 bool InstanceManager::Claim(const QStringList& arguments)
 {
