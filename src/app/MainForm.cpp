@@ -174,7 +174,11 @@ void TMainForm::BuildPanels()
     Btn_Frwd = button("Btn_Frwd", "Frwd", 284);
     connect(Btn_Stop, &QPushButton::clicked, this, &TMainForm::Btn_StopClick);
 
+    // The small "L" sits under the play lamp and opens the lyrics offset.
     L_LyricsOffset = Named(new QLabel(QStringLiteral("L"), PanelTop), "L_LyricsOffset");
+    L_LyricsOffset->setGeometry(68, 36, 14, 14);
+    L_LyricsOffset->setAlignment(Qt::AlignCenter);
+    L_LyricsOffset->setCursor(Qt::PointingHandCursor);
     L_Volume = Named(new QLabel(QStringLiteral("Vol"), PanelTop), "L_Volume");
     L_Volume->hide();
     L_SongPosition = Named(new QLabel(QStringLiteral("01.01"), PanelTop), "L_SongPosition");
@@ -266,8 +270,7 @@ void TMainForm::PanelTopResize()
                              sliderHeight - 2);
     const int right = PanelTop->width() - 8;
     L_SongPosition->setGeometry(right - 120, 8, 120, 40);
-    L_LyricsOffset->setGeometry(right - 140, 8, 16, 40);
-    L_Volume->setGeometry(right - 176, 8, 30, 40);
+    L_Volume->setGeometry(right - 156, 8, 30, 40);
 }
 
 void TMainForm::PanelSliderResize()
