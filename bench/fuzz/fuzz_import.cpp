@@ -1,0 +1,37 @@
+// Feeds arbitrary bytes through opening, the chord import from MIDI tracks (all channels) or
+// from XF chords, keeping the import, saving to memory in both formats and the ChordPro export.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "document/SongDocument.h"
+#include "song/MidiError.h"
+#include "song/MidiWriter.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    lv::SongDocument doc;
+    try {
+        // The first byte chooses the source; the rest is the file.
+        doc.OpenBytes("fuzz.mid", std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+    } catch (const lv::EMidiError&) {
+        return 0;
+    }
+    lv::ImportDialogState& state = doc.ImportState();
+    lv::PrepareImportDialog(doc.GetSong(), state, lv::Language::English);
+    if ((data[0] & 1) && state.XFAvailable)
+        lv::SelectXFSource(state);
+    else
+        lv::SelectMidiSource(state);
+    state.Options.Channels.fill(true);
+    if (data[0] & 2)
+        lv::ClickSharp(state.Options);
+    doc.RunChordImport();
+    doc.AcceptChordImport();
+    (void)lv::BuildMidiFile(doc.GetSong(), lv::MidiSaveFormat::Format0, doc.ImportedXfChords);
+    (void)lv::BuildMidiFile(doc.GetSong(), lv::MidiSaveFormat::Format1, doc.ImportedXfChords);
+    (void)doc.ExportText(lv::SongDocument::TextFormat::ChordPro);
+    return 0;
+}
