@@ -12,21 +12,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
+    // The last byte chooses the source and spelling; bytes after a file's last track are never
+    // read, so real files stay valid inputs as they are.
+    const std::uint8_t choice = data[size - 1];
     lv::SongDocument doc;
     try {
-        // The first byte chooses the source; the rest is the file.
-        doc.OpenBytes("fuzz.mid", std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+        doc.OpenBytes("fuzz.mid", std::string(reinterpret_cast<const char*>(data), size));
     } catch (const lv::EMidiError&) {
         return 0;
     }
     lv::ImportDialogState& state = doc.ImportState();
     lv::PrepareImportDialog(doc.GetSong(), state, lv::Language::English);
-    if ((data[0] & 1) && state.XFAvailable)
+    if ((choice & 1) && state.XFAvailable)
         lv::SelectXFSource(state);
     else
         lv::SelectMidiSource(state);
     state.Options.Channels.fill(true);
-    if (data[0] & 2)
+    if (choice & 2)
         lv::ClickSharp(state.Options);
     doc.RunChordImport();
     doc.AcceptChordImport();
