@@ -92,6 +92,21 @@ std::int32_t TickDigits(std::uint16_t timeBase)
     return 5;
 }
 
+namespace {
+
+// A slot no event filled takes the change before it, placed just past the song's end.
+template <class Slot>
+void CarryForward(std::vector<Slot>& slots, std::int32_t pastEnd)
+{
+    for (std::size_t i = 1; i < slots.size(); ++i)
+        if (slots[i].SongPosition == -1) {
+            slots[i] = slots[i - 1];
+            slots[i].SongPosition = pastEnd;
+        }
+}
+
+} // namespace
+
 void CompleteChangeLists(Song& song)
 {
     auto& tempo = song.TempoArray;
@@ -100,22 +115,14 @@ void CompleteChangeLists(Song& song)
         tempo[0].Tempo = 120;
         tempo[0].TempoLongInt = 500000;
     }
-    for (std::size_t i = 1; i < tempo.size(); ++i)
-        if (tempo[i].SongPosition == -1) {
-            tempo[i] = tempo[i - 1];
-            tempo[i].SongPosition = song.MaxSongPosition + 1;
-        }
+    CarryForward(tempo, song.MaxSongPosition + 1);
     auto& sign = song.TimeSignature;
     if (!sign.empty() && sign[0].SongPosition == -1) {
         sign[0].SongPosition = 0;
         sign[0].Numerator = 4;
         sign[0].Denominator = 4;
     }
-    for (std::size_t i = 1; i < sign.size(); ++i)
-        if (sign[i].SongPosition == -1) {
-            sign[i] = sign[i - 1];
-            sign[i].SongPosition = song.MaxSongPosition + 1;
-        }
+    CarryForward(sign, song.MaxSongPosition + 1);
 }
 
 void SetTimeZones(Song& song)
