@@ -13,15 +13,6 @@ namespace {
 const char* const kBassNames[12] = {"C",  "Db", "D",  "Eb", "E",  "F",
                                     "F#", "G",  "Ab", "A",  "Bb", "B"};
 
-bool TripleLess(std::int32_t m1, std::int32_t b1, std::int32_t t1, const TTimeZone& z)
-{
-    if (m1 != z.Measure)
-        return m1 < z.Measure;
-    if (b1 != z.Beat)
-        return b1 < z.Beat;
-    return t1 < z.Ticks;
-}
-
 // The chord's 24 notes from the octave of its lowest note on (position 1 a C).
 std::string Reduced24(const std::string& topology)
 {
@@ -63,15 +54,8 @@ std::int32_t BeatPosition(const Song& song, std::int32_t measure, std::int32_t b
 
 std::int32_t BeatsOfMeasure(const Song& song, std::int32_t measure)
 {
-    const std::int32_t segments =
-        std::min<std::int32_t>(song.TimeZoneElements, static_cast<std::int32_t>(song.TimeZone.size()));
-    for (std::int32_t i = 0; i + 1 < segments; ++i) {
-        if (TripleLess(measure, 1, 0, song.TimeZone[i]))
-            continue;
-        if (TripleLess(measure, 1, 0, song.TimeZone[i + 1]))
-            return song.TimeZone[i].TS_Numerator;
-    }
-    return 0;
+    const std::int32_t i = FindTimeZoneOfMTC(song, measure, 1, 0);
+    return i < 0 ? 0 : song.TimeZone[i].TS_Numerator;
 }
 
 const TChordsArr* ChooseBeatChord(const std::vector<TChordsArr>& chords, std::int32_t s,

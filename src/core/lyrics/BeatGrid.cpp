@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <tuple>
 
 #include "lyrics/HyphenArray.h"
 #include "timebase/TimeMap.h"
@@ -47,24 +46,14 @@ struct GridContext {
 // -1 when no segment before the closing one does.
 std::int64_t SecondMeasurePosition(const Song& song)
 {
-    const std::int64_t last = std::min<std::int64_t>(song.TimeZoneElements - 1,
-                                                     static_cast<std::int64_t>(song.TimeZone.size()) - 1);
-    const auto target = std::make_tuple(2, 1, 0);
-    for (std::int64_t i = 0; i < last; ++i) {
-        const TTimeZone& z = song.TimeZone[i];
-        const TTimeZone& next = song.TimeZone[i + 1];
-        const auto start = std::make_tuple(int(z.Measure), int(z.Beat), int(z.Ticks));
-        const auto end = std::make_tuple(int(next.Measure), int(next.Beat), int(next.Ticks));
-        if (start <= target && target < end) {
-            if (z.TS_Denominator == 0)
-                return -1;
-            const std::int64_t beats =
-                (2 - std::int64_t(z.Measure)) * z.TS_Numerator + 1 - std::int64_t(z.Beat);
-            return z.SongPosition + beats * (std::int64_t(song.SourceTimeBase) * 4) / z.TS_Denominator -
-                   z.Ticks;
-        }
-    }
-    return -1;
+    const std::int32_t i = FindTimeZoneOfMTC(song, 2, 1, 0);
+    if (i < 0)
+        return -1;
+    const TTimeZone& z = song.TimeZone[i];
+    if (z.TS_Denominator == 0)
+        return -1;
+    const std::int64_t beats = (2 - std::int64_t(z.Measure)) * z.TS_Numerator + 1 - std::int64_t(z.Beat);
+    return z.SongPosition + beats * (std::int64_t(song.SourceTimeBase) * 4) / z.TS_Denominator - z.Ticks;
 }
 
 THyphens GridPiece(std::string text, std::int32_t position, std::string mtc)

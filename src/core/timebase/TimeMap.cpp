@@ -308,27 +308,31 @@ std::string SongPositionToMTC(const Song& song, std::int32_t songPos)
     return std::string(buf, out);
 }
 
+std::int32_t FindTimeZoneOfMTC(const Song& song, std::int32_t measure, std::int32_t beat,
+                               std::int32_t ticks)
+{
+    const auto before = [&](const TTimeZone& z) {
+        if (measure != z.Measure)
+            return measure < z.Measure;
+        if (beat != z.Beat)
+            return beat < z.Beat;
+        return ticks < z.Ticks;
+    };
+    const std::int32_t segments =
+        std::min<std::int32_t>(song.TimeZoneElements, static_cast<std::int32_t>(song.TimeZone.size()));
+    for (std::int32_t k = 0; k + 1 < segments; ++k)
+        if (!before(song.TimeZone[k]) && before(song.TimeZone[k + 1]))
+            return k;
+    return -1;
+}
+
 std::int32_t MTCToSongPosition(const Song& song, std::int32_t measure, std::int32_t beat,
                                std::int32_t ticks)
 {
     const std::int32_t tb = song.SourceTimeBase;
     if (measure <= 0 || beat <= 0 || ticks < 0 || ticks > tb)
         return -1;
-    const auto before = [](std::int64_t m1, std::int64_t b1, std::int64_t t1, const TTimeZone& z) {
-        if (m1 != z.Measure)
-            return m1 < z.Measure;
-        if (b1 != z.Beat)
-            return b1 < z.Beat;
-        return t1 < z.Ticks;
-    };
-    std::int32_t i = -1;
-    for (std::int32_t k = 0; k + 1 < song.TimeZoneElements; ++k) {
-        const TTimeZone& z = song.TimeZone[k];
-        if (!before(measure, beat, ticks, z) && before(measure, beat, ticks, song.TimeZone[k + 1])) {
-            i = k;
-            break;
-        }
-    }
+    const std::int32_t i = FindTimeZoneOfMTC(song, measure, beat, ticks);
     if (i < 0)
         return -1;
     const TTimeZone& z = song.TimeZone[i];

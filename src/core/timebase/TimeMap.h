@@ -44,6 +44,11 @@ std::int32_t SongPositionToTime(const Song& song, std::int32_t songPos);
 // Tick-digit count of a time base (1 below 10, 2 below 100, ... 5 otherwise).
 std::int32_t TickDigits(std::uint16_t timeBase);
 
+// Index of the segment that holds measure.beat.ticks: the first j, below the first closing
+// segment, whose start triple is <= the triple < the next start triple; -1 when none does.
+std::int32_t FindTimeZoneOfMTC(const Song& song, std::int32_t measure, std::int32_t beat,
+                               std::int32_t ticks);
+
 std::string SongPositionToMTC(const Song& song, std::int32_t songPos);
 std::int32_t MTCToSongPosition(const Song& song, std::int32_t measure, std::int32_t beat,
                                std::int32_t ticks);

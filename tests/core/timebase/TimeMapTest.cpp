@@ -238,7 +238,8 @@ TEST(TimeMap, EveryEventIsStampedWithTheTimeOfItsSegment)
     for (const auto& trk : song->MidiTrack)
         for (std::size_t i = 1; i < trk.Events.size(); ++i) {
             const auto& e = trk.Events[i];
-            if (e.Position != 0)
+            if (e.Position != 0) {
                 EXPECT_EQ(e.TimePosition, SongPositionToTime(*song, e.Position)) << e.Position;
+            }
         }
 }
