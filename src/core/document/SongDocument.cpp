@@ -109,7 +109,7 @@ void SongDocument::OpenBytes(const std::string& name, const std::string& bytes)
     BuildTimeMap(*song);
     DecodeXFChords(*song);
     const LyricsOpenResult text =
-        OpenLyricsText(*song, name, ChordRules(), settings_.CurrLanguage, OnLyricsTrackRebuilt);
+        OpenLyricsText(*song, name, ChordRules(), settings_.CurrLanguage);
     for (TMyTrack& trk : song->MidiTrack)
         trk.TrkPlayEvent = trk.TrkFirstEvent();
     song->CurrentHyphen = -1;
@@ -183,8 +183,21 @@ ImportRun SongDocument::RunChordImport()
 
 void SongDocument::AcceptChordImport()
 {
-    if (song_->TextChanged)
-        InsertLyrics(*song_, settings_.CurrLanguage, OnLyricsTrackRebuilt);
+    WriteBackLyrics();
+}
+
+void SongDocument::WriteBackLyrics()
+{
+    if (song_ && song_->TextChanged)
+        ChangeTrackLists([this] { InsertLyrics(*song_, settings_.CurrLanguage); });
+}
+
+void SongDocument::ChangeTrackLists(const std::function<void()>& change)
+{
+    if (guard_)
+        guard_->ChangeTrackLists(change);
+    else
+        change();
 }
 
 void SongDocument::RemoveChordImport()

@@ -3,12 +3,12 @@
 // The GUI and the CLI talk to this object only; it owns no widgets and shows no messages.
 //
 // Threading: GUI thread only. Before Open() replaces the song the caller stops the player.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "chords/ImportSession.h"
+#include "document/TrackListGuard.h"
 #include "lyrics/ChordLines.h"
 #include "song/MidiWriter.h"
 #include "song/PatchTables.h"
@@ -95,15 +95,24 @@ public:
     std::string KeySignature = "-";
     std::vector<XFChordEvent> ImportedXfChords;
 
-    // Called after the lyrics track was rebuilt, so a player can re-seat its cursor.
-    std::function<void()> OnLyricsTrackRebuilt;
+    // Writes the syllables back into the lyrics track when the text changed (the end of
+    // playing does this).
+    void WriteBackLyrics();
+
+    // The player, once it exists: every later change of the track lists goes through it. The
+    // guard must outlive the document or be reset to nullptr first.
+    void SetTrackListGuard(TrackListGuard* guard) { guard_ = guard; }
 
 private:
+    // Runs `change` of the current song's track lists through the guard, if any.
+    void ChangeTrackLists(const std::function<void()>& change);
+
     DocumentSettings settings_;
     PatchTables patches_;
     std::unique_ptr<Song> song_;
     RecentFiles recent_;
     ImportDialogState import_;
+    TrackListGuard* guard_ = nullptr;
     bool beatGrid_ = false;
     bool lineSynchronised_ = false;
     bool lyricsChordsPresent_ = false;

@@ -99,10 +99,10 @@ void Rebuild(Song& song)
 
 } // namespace
 
-void InsertLyrics(Song& song, Language lang, const std::function<void()>& afterRebuild)
+bool InsertLyrics(Song& song, Language lang)
 {
     if (song.HyphenArrayElements <= 0 || song.MidiTrack.empty())
-        return;
+        return false;
     try {
         Rebuild(song);
     } catch (const std::bad_alloc&) {
@@ -110,8 +110,7 @@ void InsertLyrics(Song& song, Language lang, const std::function<void()>& afterR
                               "Error allocating memory!"));
     }
     song.TextChanged = false;
-    if (afterRebuild)
-        afterRebuild();
+    return true;
 }
 
 } // namespace lv

@@ -3,8 +3,8 @@
 // pieces (line breaks included) in position order, as Windows-1252 bytes.
 //
 // Threading: GUI thread; the caller makes sure no play step walks the lyrics track meanwhile
-// (stop the player or hold its lock) and re-seats the player's cursor afterwards.
-#include <functional>
+// and re-seats the player's cursor afterwards (SongDocument does both through its
+// TrackListGuard).
 
 #include "song/Song.h"
 #include "util/Language.h"
@@ -14,9 +14,8 @@ namespace lv {
 // Does nothing when HyphenArrayElements <= 0. Keeps the track's other events (placeholder,
 // name, end of track) and its counter (number of lyric events + 2). The end-of-track event
 // moves to MaxSongPosition if it lies earlier. Pieces with empty text are skipped. Sets
-// TextChanged to false, then calls `afterRebuild` (the player moves back to the time it was
-// at, which re-seats its cursor in the rebuilt list). Allocation failure throws EMidiError.
-void InsertLyrics(Song& song, Language lang = Language::English,
-                  const std::function<void()>& afterRebuild = {});
+// TextChanged to false and returns true when it rebuilt the track. Allocation failure throws
+// EMidiError.
+bool InsertLyrics(Song& song, Language lang = Language::English);
 
 } // namespace lv

@@ -3,14 +3,14 @@
 namespace lv {
 
 LyricsOpenResult OpenLyricsText(Song& song, std::string_view fileName, const ChordLineRules& rules,
-                                Language lang, const std::function<void()>& afterRebuild)
+                                Language lang)
 {
     LyricsOpenResult result;
     const LyricsPage page = BuildLyricsPage(song, fileName);
     result.BeatGrid = page.BeatGrid;
     result.LineSynchronised = page.LineSynchronised;
     if (song.HyphenArrayElements > 0)
-        InsertLyrics(song, lang, afterRebuild);
+        result.LyricsTrackRebuilt = InsertLyrics(song, lang);
     BackupHyphens(song);
     result.Census = CensusLyricsChords(song, rules);
     return result;

@@ -2,7 +2,6 @@
 // The text steps of opening a file, in their order: the syllable array or the beat grid, the
 // line-synchronised test, writing the pieces into the lyrics track, the backup copy and the
 // check for chord lines already in the lyrics.
-#include <functional>
 #include <string_view>
 
 #include "lyrics/ChordLines.h"
@@ -16,13 +15,12 @@ namespace lv {
 struct LyricsOpenResult {
     bool BeatGrid = false;
     bool LineSynchronised = false;
+    bool LyricsTrackRebuilt = false; // the pieces were written into the lyrics track
     LyricsChordsCensus Census;
 };
 
-// Needs the time map. `afterRebuild` runs after the lyrics track was rebuilt (not at all for an
-// empty page). The page itself is PageText / PageDisplayText afterwards.
+// Needs the time map. The page itself is PageText / PageDisplayText afterwards.
 LyricsOpenResult OpenLyricsText(Song& song, std::string_view fileName, const ChordLineRules& rules,
-                                Language lang = Language::English,
-                                const std::function<void()>& afterRebuild = {});
+                                Language lang = Language::English);
 
 } // namespace lv

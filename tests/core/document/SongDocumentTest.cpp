@@ -128,3 +128,45 @@ TEST(SongDocument, SavedSongReopensWithTheSamePageAndTextExportMatchesIt)
     EXPECT_EQ(doc.ExportText(SongDocument::TextFormat::ChordPro).substr(0, 15), "{title: hello}\n");
     std::filesystem::remove_all(dir);
 }
+
+namespace {
+
+// Stands in for the player: records whether the change ran inside the guard.
+struct RecordingGuard : TrackListGuard {
+    int Calls = 0;
+    bool Inside = false;
+    bool TrackChangedInside = false;
+    const Song* song = nullptr;
+    void ChangeTrackLists(const std::function<void()>& change) override
+    {
+        ++Calls;
+        Inside = true;
+        const std::size_t before = song->LyricsTrack().Events.size();
+        change();
+        TrackChangedInside = song->LyricsTrack().Events.size() != before;
+        Inside = false;
+    }
+};
+
+} // namespace
+
+TEST(SongDocument, LyricsWriteBackRunsThroughTheTrackListGuard)
+{
+    SongDocument doc;
+    doc.OpenBytes("/songs/hello.mid", AsString(LyricSong()));
+    RecordingGuard guard;
+    guard.song = &doc.GetSong();
+    doc.SetTrackListGuard(&guard);
+
+    doc.WriteBackLyrics(); // nothing changed: the track stays and the player is not disturbed
+    EXPECT_EQ(guard.Calls, 0);
+
+    Song& song = doc.GetSong();
+    song.HyphenArray[0].Text.clear(); // an empty piece is left out: one lyric event fewer
+    song.TextChanged = true;
+    doc.AcceptChordImport();
+    EXPECT_EQ(guard.Calls, 1);
+    EXPECT_TRUE(guard.TrackChangedInside);
+    EXPECT_FALSE(song.TextChanged);
+    doc.SetTrackListGuard(nullptr);
+}

@@ -56,13 +56,12 @@ TEST(InsertLyrics, OpenWritesThePiecesBackInPositionOrderAsWindowsBytes)
     lv::Song song = OpenBytes(lvtest::Smf(1, 480, {conductor, voice}));
     ASSERT_EQ(song.MaxSongPosition, 3840);
 
-    int rebuilt = 0;
     const lv::LyricsOpenResult result =
-        lv::OpenLyricsText(song, "song.mid", lv::DefaultChordLineRules(), lv::Language::English, [&] { ++rebuilt; });
+        lv::OpenLyricsText(song, "song.mid", lv::DefaultChordLineRules(), lv::Language::English);
     EXPECT_FALSE(result.BeatGrid);
     EXPECT_FALSE(result.LineSynchronised);
     EXPECT_FALSE(result.Census.LyricsChordsPresent);
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_TRUE(result.LyricsTrackRebuilt);
     EXPECT_FALSE(song.TextChanged);
 
     const PieceList pieces = {{"Hel", 0},          {"lo ", 120},         {"world", 240},
@@ -168,9 +167,7 @@ TEST(InsertLyrics, EmptyArrayLeavesTheTrackAlone)
     lv::Song song = MakeSong({{0, "a"}, {100, "b"}}, 3840);
     lv::BuildHyphenArray(song);
     ASSERT_EQ(song.HyphenArrayElements, 0);
-    bool called = false;
-    lv::InsertLyrics(song, lv::Language::German, [&] { called = true; });
-    EXPECT_FALSE(called);
+    EXPECT_FALSE(lv::InsertLyrics(song, lv::Language::German));
     EXPECT_EQ(LyricEvents(song), (PieceList{{"a", 0}, {"b", 100}}));
     EXPECT_EQ(song.LyricsTrack().TrkEventCounter, 4);
 }
