@@ -3,6 +3,7 @@
 #include <bit>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -412,7 +413,27 @@ TEST(ChordTables, FirstRowOfANameForTheKeyDetection)
     EXPECT_EQ(FirstTableTopologyOfName("A#m"), nullptr);
 }
 
-TEST(ChordTables, ProcessWideTableIsBuiltOnce)
+// ctest runs each test in a process of its own, so here the first use comes from several
+// threads at once: they must all get one complete table, the same as a fresh build.
+TEST(ChordTables, ProcessWideTableIsBuiltOnceAndComplete)
 {
-    EXPECT_EQ(&ChordsRecTable(), &ChordsRecTable());
+    std::vector<const ChordTable*> seen(4, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] { seen[i] = &ChordsRecTable(); });
+    for (std::thread& t : threads)
+        t.join();
+    for (const ChordTable* t : seen)
+        EXPECT_EQ(t, seen[0]);
+
+    const ChordTable fresh = BuildChordsRec();
+    const ChordTable& shared = *seen[0];
+    ASSERT_EQ(shared.ChordsRecCount, fresh.ChordsRecCount);
+    ASSERT_EQ(shared.ChordsRec.size(), fresh.ChordsRec.size());
+    for (std::size_t r = 0; r < fresh.ChordsRec.size(); ++r) {
+        ASSERT_EQ(shared.ChordsRec[r].Name, fresh.ChordsRec[r].Name) << r;
+        ASSERT_EQ(shared.ChordsRec[r].Topology, fresh.ChordsRec[r].Topology) << r;
+    }
+    for (const char* name : {"C", "Am7", "F#m7(b5)"})
+        EXPECT_EQ(shared.FirstRowOfName(name), fresh.FirstRowOfName(name)) << name;
 }

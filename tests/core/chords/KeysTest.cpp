@@ -158,6 +158,8 @@ TEST(Keys, SpellChordRespellsTheRootAndWritesGermanNames)
         {"C/Bb", false, false, "C/Bb"}, {"C/Bb", false, true, "C/B"},  {"C#m", true, false, "Dbm"},
         {"Ebm7", false, false, "D#m7"}, {"F#/B", true, true, "Gb/H"},  {"Cb", false, false, "Cb"},
         {"E", false, true, "E"},        {"A#", false, true, "B"},      {"b", true, true, "b"},
+        {"G#m7", true, false, "Abm7"},  {"Ab7", false, false, "G#7"},  {"G#", false, false, "G#"},
+        {"Ab/C", true, false, "Ab/C"},  {"G#/C", true, true, "Ab/C"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lv::SpellChord(c.name, {c.flat, c.german}), c.spelled)

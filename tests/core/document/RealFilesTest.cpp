@@ -1,42 +1,115 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "FileBytes.h"
+#include "SharedData.h"
 
 #include "document/SongDocument.h"
 #include "song/MidiError.h"
 
 using namespace lv;
 
-// Files from the wild (junk before the header, bad running status, odd chunks, format 2 ...)
-// either open completely or fail with a reading error; nothing else may happen.
-TEST(RealFiles, OpenOrFailWithAReadingError)
+namespace {
+
+struct Expected {
+    bool opens;
+    std::int32_t lyricEvents;     // lyric events in the lyrics track after the workflow
+    std::int32_t syllables;       // HyphenArrayElements after the open workflow
+    std::int32_t maxSongPosition;
+    const char* error;            // the reading error of a file that fails
+};
+
+// What each file from the wild gives through the whole open workflow. Junk before the
+// header, bad running status, odd chunks and format 2 included: a file opens completely or fails
+// with a reading error, nothing in between.
+const std::map<std::string, Expected>& Table()
+{
+    static const std::map<std::string, Expected> table = {
+        {"dwm_ARMSTRONG_Ramona_lyrics_with_percent_chords.mid", {true, 44, 44, 145089, ""}},
+        {"dwm_BONJOVI_kar_text_only_badrunningstatus.mid", {false, 0, 0, 0, "Error in midifile!"}},
+        {"dwm_CREEDENCE_large_11012_lyrics.mid", {true, 345, 345, 13012, ""}},
+        {"dwm_JOPLIN_zero_length_track_no_eot.mid", {true, 518, 518, 50253, ""}},
+        {"dwm_SHAGGY_Angel_lyrics_cp1252.mid", {true, 623, 623, 64480, ""}},
+        {"dwm_TakeABow_kar_lyrics_badrunningstatus.mid", {false, 0, 0, 0, "Error in midifile!"}},
+        {"dwm_arkanoid_unknown_chunk_MXrk.mid", {false, 0, 0, 0, "Error in TrackHeader - 1!"}},
+        {"dwm_cats1_kar_lyrics_notenoughbytes.mid", {true, 1074, 1074, 29705, ""}},
+        {"dwm_crixmus_format2.mid", {true, 131, 131, 51840, ""}},
+        {"dwm_header_only_zero_tracks.mid", {false, 0, 0, 0, "Error: midi file too short!"}},
+        {"dwm_joss_stone_lyrics_CR_runningstatus_after_meta.mid", {true, 604, 604, 157445, ""}},
+        {"dwm_mohicans_128byte_prefix.mid", {false, 0, 0, 0, "Error in MidiDateiHeader - 1!"}},
+        {"dwm_possible_bad_format_word.mid", {true, 176, 176, 34587, ""}},
+        {"dwm_shakira_tu_kar_latin1_badchunksize.mid", {true, 282, 282, 120001, ""}},
+        {"dwm_yeu_em_ha_noi_lyrics_vietnamese_div30.mid", {true, 1196, 1196, 17974, ""}},
+        {"jz_test-2-tracks-type-2.mid", {true, 7, 7, 864, ""}},
+        {"jz_test-all-xg-sounds.mid", {true, 7833, 7833, 601920, ""}},
+        {"jz_test-corrupt-file-missing-byte.mid", {false, 0, 0, 0, "Error in midi file: unexpected end of file!"}},
+        {"jz_test-empty-file.mid", {false, 0, 0, 0, "Error: midi file too short!"}},
+        {"jz_test-empty.mid", {true, 0, 0, 0, ""}},
+        {"jz_test-illegal-message-all.mid", {false, 0, 0, 0, "Error in midi file!"}},
+        {"jz_test-karaoke-kar.mid", {true, 15, 15, 1590, ""}},
+        {"jz_test-non-midi-track.mid", {false, 0, 0, 0, "Error in TrackHeader - 1!"}},
+        {"jz_test-not-a-midi-file.mid", {false, 0, 0, 0, "Error: midi file too short!"}},
+        {"jz_test-running-status-metaevent.mid", {true, 6, 6, 768, ""}},
+        {"jz_test-running-status-sysex.mid", {true, 6, 6, 768, ""}},
+        {"mc_MEGALOVANIA_XF_header_lyrics.mid", {true, 18, 18, 325920, ""}},
+        {"mc_SilverDragon_yamaha_chord_sysex.mid", {true, 81, 81, 32640, ""}},
+        {"midly_Beethoven_RIFF_RMID.rmi", {false, 0, 0, 0, "Error in MidiDateiHeader - 1!"}},
+        {"xfmido_sample_XFIH_XFKM.mid", {true, 1, 0, 480, ""}},
+    };
+    return table;
+}
+
+std::int32_t LyricEvents(const Song& song)
+{
+    std::int32_t n = 0;
+    for (const TypMidiEvent& e : song.LyricsTrack().Events)
+        n += e.Command == 0xFF && e.MType == 0x05;
+    return n;
+}
+
+} // namespace
+
+TEST(RealFiles, EachFileOpensOrFailsAsRecorded)
 {
     const std::filesystem::path dir = std::filesystem::path(LYRA_SHARED_DIR) / "testdata" / "real";
-    if (!std::filesystem::exists(dir))
-        GTEST_SKIP() << "no shared test files at " << dir;
-    int opened = 0, failed = 0;
+    LYRA_REQUIRE_SHARED(dir);
+    std::set<std::string> seen;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (entry.path().extension() == ".tsv")
+        if (entry.path().extension() == ".tsv" || entry.path().extension() == ".md")
             continue;
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        seen.insert(name);
+        const auto row = Table().find(name);
+        if (row == Table().end())
+            ADD_FAILURE() << "a new file: add it to the table";
         const std::string bytes = lvtest::ReadFileBytes(entry.path().string());
         SongDocument doc;
         try {
             doc.OpenBytes(entry.path().string(), bytes);
-            ++opened;
             const Song& song = doc.GetSong();
+            if (row == Table().end())
+                continue;
+            EXPECT_TRUE(row->second.opens);
+            EXPECT_EQ(LyricEvents(song), row->second.lyricEvents);
+            EXPECT_EQ(song.HyphenArrayElements, row->second.syllables);
+            EXPECT_EQ(song.MaxSongPosition, row->second.maxSongPosition);
             for (std::size_t t = 0; t + 1 < song.MidiTrack.size(); ++t)
-                EXPECT_EQ(song.MidiTrack[t].Events.back().Position, song.MaxSongPosition) << entry.path();
+                EXPECT_EQ(song.MidiTrack[t].Events.back().Position, song.MaxSongPosition);
             // Syllables that spacing pushed past the end are kept; the lyrics track ends after them.
-            EXPECT_GE(song.LyricsTrack().Events.back().Position, song.MaxSongPosition) << entry.path();
-            EXPECT_GE(song.TimeZoneElements, 2) << entry.path();
+            EXPECT_GE(song.LyricsTrack().Events.back().Position, song.MaxSongPosition);
+            EXPECT_GE(song.TimeZoneElements, 2);
         } catch (const EMidiError& e) {
-            ++failed;
+            if (row == Table().end())
+                continue;
+            EXPECT_FALSE(row->second.opens) << e.what();
+            EXPECT_EQ(std::string(e.what()), row->second.error);
             EXPECT_FALSE(doc.Loaded());
-            EXPECT_NE(std::string(e.what()), "") << entry.path();
         }
     }
-    EXPECT_GT(opened, 10);
-    EXPECT_GT(failed, 0);
+    for (const auto& [name, expected] : Table())
+        EXPECT_TRUE(seen.count(name)) << name << " is missing from " << dir;
 }

@@ -105,6 +105,18 @@ TEST(RecentFiles, LoadingDropsFilesThatNoLongerExist)
     std::filesystem::remove_all(dir);
 }
 
+TEST(RecentFiles, AStoredListOfTwelveLoadsAsTheFirstNine)
+{
+    std::string joined;
+    for (int i = 1; i <= 12; ++i)
+        joined += "/songs/" + std::to_string(i) + ".mid\t";
+    RecentFiles recent;
+    recent.LoadJoined(joined, false);
+    ASSERT_EQ(recent.Entries().size(), 9u);
+    EXPECT_EQ(recent.Entries().front(), "/songs/1.mid");
+    EXPECT_EQ(recent.Entries().back(), "/songs/9.mid");
+}
+
 TEST(SongDocument, SavedSongReopensWithTheSamePageAndTextExportMatchesIt)
 {
     const auto dir = std::filesystem::temp_directory_path() / "lyravane-doc-save-test";

@@ -98,6 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"SlashWithReturnSplits", {{1000, "/Good\r"}}, {{CR, 996}, {"Good", 1000}, {CR, 1004}}}),
     [](const ::testing::TestParamInfo<PieceCase>& info) { return std::string(info.param.name); });
 
+// The "/" of the very first lyric starts the first line: there is no line before it to end.
+TEST(HyphenArray, SlashOnTheFirstLyricAddsNoLineBreak)
+{
+    lv::Song song = MakeSong({{0, "/Hel"}, {100, "lo "}, {200, "dear "}, {300, "/old "}, {400, "friend"}}, 3840);
+    lv::BuildHyphenArray(song);
+    const PieceList expected = {{"Hel", 0},  {"lo ", 100}, {"dear", 200},  {CR, 296},
+                                {"old ", 300}, {"friend", 400}, {CR, 3836}};
+    EXPECT_EQ(Pieces(song), expected);
+}
+
 TEST(HyphenArray, LineFeedIsStoredBackAsReturn)
 {
     lv::Song song = MakeSong(WithLeadIn({{1000, "line\n"}, {1200, "a\r\nb"}}), 3840);

@@ -141,6 +141,55 @@ TEST(MidiDecoder, PrevCommandModeDecidesWhetherMetaEventsCancelRunningStatus)
     EXPECT_EQ(song->MidiTrack[0].Events[3].Value[0], 62);
 }
 
+// Running status: how many data bytes the remembered command takes, and which bytes in
+// between cancel it. Each row's track ends with a note-on {0x90, 72, 1} read in full, so a
+// command read with the wrong number of data bytes shifts everything after it.
+TEST(MidiDecoder, RunningStatusTable)
+{
+    struct Ev3 {
+        int command, d1, d2;
+        bool operator==(const Ev3&) const = default;
+    };
+    struct Case {
+        const char* name;
+        Track track;
+        bool failsInMode0; // the in-between byte cancels the running status there
+        std::vector<Ev3> events; // channel events read in mode 1 (and mode 0 unless it fails)
+    };
+    const auto tail = [](Track t) { t.Ev(0, {0x90, 72, 1}).End(); return t; };
+    const std::vector<Case> cases = {
+        {"program change runs on with one data byte", tail(Track().Ev(0, {0xC3, 5}).Ev(10, {7})),
+         false, {{0xC3, 5, 0}, {0xC3, 7, 0}, {0x90, 72, 1}}},
+        {"channel pressure runs on with one data byte", tail(Track().Ev(0, {0xD1, 40}).Ev(10, {50}).Ev(0, {51})),
+         false, {{0xD1, 40, 0}, {0xD1, 50, 0}, {0xD1, 51, 0}, {0x90, 72, 1}}},
+        {"controller runs on with two data bytes", tail(Track().Ev(0, {0xB0, 7, 100}).Ev(10, {10, 64})),
+         false, {{0xB0, 7, 100}, {0xB0, 10, 64}, {0x90, 72, 1}}},
+        {"system exclusive between", tail(Track().Ev(0, {0xC0, 5}).Ev(0, {0xF0, 0x02, 0x7E, 0xF7}).Ev(10, {9})),
+         true, {{0xC0, 5, 0}, {0xC0, 9, 0}, {0x90, 72, 1}}},
+        {"escape between", tail(Track().Ev(0, {0x90, 60, 100}).Ev(0, {0xF7, 0x01, 0xF8}).Ev(10, {62, 80})),
+         true, {{0x90, 60, 100}, {0x90, 62, 80}, {0x90, 72, 1}}},
+        {"real-time byte between", tail(Track().Ev(0, {0xD0, 40}).Ev(0, {0xF8}).Ev(10, {41})),
+         true, {{0xD0, 40, 0}, {0xD0, 41, 0}, {0x90, 72, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = Smf(0, 96, {c.track});
+        for (int mode : {0, 1}) {
+            SCOPED_TRACE(mode);
+            if (mode == 0 && c.failsInMode0) {
+                EXPECT_EQ(ErrorOf(file, Language::English, 0), "Error in midifile!");
+                continue;
+            }
+            auto song = Decode(file, Language::English, mode);
+            std::vector<Ev3> got;
+            for (const TypMidiEvent& e : song->MidiTrack[0].Events)
+                if (e.DType == 1)
+                    got.push_back({e.Command, e.Value[0], e.Value[1]});
+            EXPECT_EQ(got, c.events);
+        }
+    }
+}
+
 TEST(MidiDecoder, HeaderAndStructureErrorsInBothLanguages)
 {
     Track ok;

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include "DecodeHelpers.h"
 #include "song/MidiWriter.h"
@@ -16,6 +18,7 @@
 #ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -518,20 +521,77 @@ TEST(MidiWriterSave, FullDiskLeavesTheOldFileUntouched)
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"song.mid"});
 }
 
+// Runs `save` as an unprivileged user when the tests run as root (as they do in CI), since
+// permissions do not stop the superuser: a forked child drops to "nobody" and reports back
+// through a pipe.
+MidiSaveResult SaveWithoutPrivileges(const std::function<MidiSaveResult()>& save)
+{
+    if (::geteuid() != 0)
+        return save();
+    int fds[2];
+    if (::pipe(fds) != 0)
+        throw std::runtime_error("pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        const MidiSaveResult r = save();
+        const std::string report = std::to_string(static_cast<int>(r.Status)) + "\n" + r.Message;
+        const ssize_t written = ::write(fds[1], report.data(), report.size());
+        ::_exit(written == static_cast<ssize_t>(report.size()) ? 0 : 4);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        report.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the unprivileged child failed");
+    const std::size_t nl = report.find('\n');
+    MidiSaveResult r;
+    r.Status = static_cast<MidiSaveStatus>(std::stoi(report.substr(0, nl)));
+    r.Message = report.substr(nl + 1);
+    return r;
+}
+
 TEST(MidiWriterSave, ReadOnlyFolderIsReported)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop the superuser";
     ScratchDir dir;
     const fs::path target = dir.path / "song.mid";
     std::ofstream(target) << "old";
-    fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                  fs::perms::others_exec);
     auto song = Decode(SingleTrackSong());
-    const MidiSaveResult result =
-        SaveMidiFile(target.string(), *song, MidiSaveFormat::Format0, Language::German);
+    const MidiSaveResult result = SaveWithoutPrivileges([&] {
+        return SaveMidiFile(target.string(), *song, MidiSaveFormat::Format0, Language::German);
+    });
     EXPECT_EQ(result.Status, MidiSaveStatus::NoPermission);
-    EXPECT_NE(result.Message.find("Keine Berechtigung"), std::string::npos);
+    EXPECT_NE(result.Message.find("Keine Berechtigung"), std::string::npos) << result.Message;
     EXPECT_EQ(ReadFile(target), "old");
+}
+
+TEST(MidiWriterSave, SavingThroughALinkKeepsTheLinkAndWritesItsTarget)
+{
+    ScratchDir dir;
+    fs::create_directories(dir.path / "songs");
+    const fs::path real = dir.path / "songs" / "real.mid";
+    std::ofstream(real) << "old";
+    const fs::path link = dir.path / "link.mid";
+    fs::create_symlink(fs::path("songs") / "real.mid", link);
+
+    auto song = Decode(RichSong());
+    const MidiSaveResult result =
+        SaveMidiFile(link.string(), *song, MidiSaveFormat::Format1, Language::English);
+    ASSERT_TRUE(result.Ok()) << result.Message;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), fs::path("songs") / "real.mid");
+    EXPECT_EQ(ReadFile(real), BuildMidiFile(*song, MidiSaveFormat::Format1).value());
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"link.mid", "songs"}));
 }
 #endif
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "SharedData.h"
 #include "song/PatchTables.h"
 
 using namespace lv;
@@ -165,8 +166,8 @@ TEST(PatchTables, FullKeyboardListsLoadEveryRow)
 {
     const fs::path t3 = fs::path(kSharedVoices) / "tyros3-voices.tsv";
     const fs::path t4 = fs::path(kSharedVoices) / "tyros4-voices.tsv";
-    if (!fs::exists(t3) || !fs::exists(t4))
-        GTEST_SKIP() << "full voice lists not present in " << kSharedVoices;
+    LYRA_REQUIRE_SHARED(t3);
+    LYRA_REQUIRE_SHARED(t4);
 
     PatchTables tables;
     tables.LoadVoiceFiles({kSharedVoices});
@@ -192,8 +193,7 @@ TEST(PatchTables, FullKeyboardListsLoadEveryRow)
 TEST(PatchTables, DuplicateVoiceCombinationTakesTheFirstRow)
 {
     const fs::path t4 = fs::path(kSharedVoices) / "tyros4-voices.tsv";
-    if (!fs::exists(t4))
-        GTEST_SKIP() << "full Tyros4 voice list not present in " << kSharedVoices;
+    LYRA_REQUIRE_SHARED(t4);
 
     // A second row for a combination the list already has, as keyboard lists sometimes carry.
     std::string text = ReadText(t4);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DecodeHelpers.h"
 #include "song/MidiError.h"
 
@@ -55,6 +57,32 @@ TEST(TimeMap, TempoChangeStartsASegmentWithItsTimeAndMeasure)
     EXPECT_EQ(SongPositionToTime(*song, 2400), 2600);
     EXPECT_EQ(song->MidiTrack[0].Events[3].Position, 2920);
     EXPECT_EQ(song->MidiTrack[0].Events[3].TimePosition, 3250);
+}
+
+// An event's time is the segment's rounded start plus its own rounded offset. At 1.25 ms per
+// tick an offset of 2 ticks is exactly 2.5 ms: it rounds to 2 on its own, so after a segment
+// starting at an odd 125 ms the event lands at 127, not at 128 as one rounding of the sum
+// (or rounding halves up) would give.
+TEST(TimeMap, EventTimeRoundsItsOffsetWithinTheSegmentHalvesToEven)
+{
+    Track t;
+    t.Tempo(0, 500000).Tempo(120, 600000); // 125 ms to the second segment, then 1.25 ms per tick
+    t.Ev(2, {0x90, 60, 1}).Ev(4, {0x90, 61, 1}).Ev(2, {0x90, 62, 1});
+    auto song = SongWith(t, 100);
+    ASSERT_EQ(song->TimeZone[1].Time, 125);
+    const struct {
+        std::int32_t position, time;
+    } cases[] = {{122, 127}, {126, 133}, {128, 135}};
+    const auto& ev = song->MidiTrack[0].Events;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        const auto it = std::find_if(ev.begin(), ev.end(), [&](const TypMidiEvent& e) {
+            return e.Position == c.position;
+        });
+        ASSERT_NE(it, ev.end());
+        EXPECT_EQ(it->TimePosition, c.time);
+        EXPECT_EQ(SongPositionToTime(*song, c.position), c.time);
+    }
 }
 
 TEST(TimeMap, MissingTempoAtZeroIsInsertedAt120)
