@@ -47,17 +47,6 @@ void TakeBeatChord(TChordsArr& beat, const std::vector<TChordsArr>& chords, std:
 
 } // namespace
 
-std::int32_t BeatPosition(const Song& song, std::int32_t measure, std::int32_t beat)
-{
-    return MTCToSongPosition(song, measure, beat, 0);
-}
-
-std::int32_t BeatsOfMeasure(const Song& song, std::int32_t measure)
-{
-    const std::int32_t i = FindTimeZoneOfMTC(song, measure, 1, 0);
-    return i < 0 ? 0 : song.TimeZone[i].TS_Numerator;
-}
-
 const TChordsArr* ChooseBeatChord(const std::vector<TChordsArr>& chords, std::int32_t s,
                                   std::int32_t e)
 {
@@ -159,13 +148,7 @@ MidiImportResult ImportFromMidiTracks(Song& song, const std::array<TChordsOnChan
 
     // The measure grid reaches four quarter notes past the song's end.
     const std::int32_t tb = song.SourceTimeBase;
-    const std::string endMtc = SongPositionToMTC(song, maxPos + 4 * tb);
-    std::int32_t measureCount = 0;
-    for (char c : endMtc) {
-        if (c < '0' || c > '9')
-            break;
-        measureCount = measureCount * 10 + (c - '0');
-    }
+    const std::int32_t measureCount = SongPositionToBBT(song, maxPos + 4 * tb).Measure;
     std::vector<TMeasureRec>& measures = result.MeasuresArray;
     measures.resize(std::max<std::int32_t>(measureCount, 0));
 

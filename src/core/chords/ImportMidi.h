@@ -41,13 +41,6 @@ struct MidiImportResult {
     std::optional<std::vector<THyphenArr>> ChordsArray;
 };
 
-// The song position of beat `beat` of measure `measure` (both from 1), -1 outside the song.
-std::int32_t BeatPosition(const Song& song, std::int32_t measure, std::int32_t beat);
-
-// Beats of a measure: the numerator of the time-map segment holding its first beat, 0 beyond
-// the song.
-std::int32_t BeatsOfMeasure(const Song& song, std::int32_t measure);
-
 // The beat's chord from one channel's chords: the chord covering more than a third of the beat
 // window [windowStart, windowEnd]; nullptr when none does.
 const TChordsArr* ChooseBeatChord(const std::vector<TChordsArr>& chords, std::int32_t windowStart,

@@ -5,6 +5,7 @@
 #include "chords/ImportMidi.h"
 #include "lyrics/HyphenArray.h"
 #include "timebase/TimeMap.h"
+#include "util/Cp1252.h"
 
 namespace lv {
 
@@ -23,90 +24,17 @@ struct Work {
 
 bool IsBreak(const Work& w) { return w.K == Kind::LineBreak; }
 
-std::size_t CodePoints(std::string_view s)
-{
-    std::size_t n = 0;
-    for (char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
-
-const TTimeZone* ZoneAt(const Song& song, std::int32_t pos)
-{
-    if (song.TimeZone.empty())
-        return nullptr;
-    const std::int32_t j = std::clamp<std::int32_t>(FindTimeZone(song, pos), 0,
-                                                    static_cast<std::int32_t>(song.TimeZone.size()) - 1);
-    return &song.TimeZone[j];
-}
-
-// A beat is a quarter note, or an eighth where the time signature is not in quarters.
-std::int32_t BeatLength(const Song& song, std::int32_t pos)
-{
-    const TTimeZone* z = ZoneAt(song, pos);
-    return !z || z->TS_Denominator == 4 ? song.SourceTimeBase : song.SourceTimeBase / 2;
-}
-
-// Two measures less one beat: a pause this long between syllables is an instrumental passage.
-std::int32_t SpanLimit(const Song& song, std::int32_t pos)
-{
-    const std::int32_t tb = song.SourceTimeBase;
-    const TTimeZone* z = ZoneAt(song, pos);
-    const int num = z ? z->TS_Numerator : 4, den = z ? z->TS_Denominator : 4;
-    if (num == 2 && den == 4)
-        return 3 * tb;
-    if (num == 3 && den == 4)
-        return 5 * tb;
-    if (num == 6 && den == 8)
-        return 11 * tb / 2;
-    return 7 * tb;
-}
-
-std::int32_t TwoMeasuresLessBeat(const Song& song, std::int32_t pos)
-{
-    const TTimeZone* z = ZoneAt(song, pos);
-    const std::int32_t beat = BeatLength(song, pos);
-    const std::int32_t num = z ? z->TS_Numerator : 4;
-    return num * beat * 2 - beat;
-}
-
-std::int32_t MeasureLength(const Song& song, std::int32_t pos)
-{
-    const std::int32_t tb = song.SourceTimeBase;
-    const TTimeZone* z = ZoneAt(song, pos);
-    const int num = z ? z->TS_Numerator : 4, den = z ? z->TS_Denominator : 4;
-    if (num == 2 && den == 4)
-        return 2 * tb;
-    if ((num == 3 && den == 4) || (num == 6 && den == 8))
-        return 3 * tb;
-    return 4 * tb;
-}
-
-std::int32_t MeasureOf(const Song& song, std::int32_t pos)
-{
-    std::int32_t m = 0;
-    for (char c : SongPositionToMTC(song, pos)) {
-        if (c < '0' || c > '9')
-            break;
-        m = m * 10 + (c - '0');
-    }
-    return m;
-}
-
-// The beat field of the measure.beat.ticks form ends in 1.
+// The beat field of the measure.beat.ticks form ends in 1 (so beat 11 of a long measure counts
+// as well, as the bar marks always have).
 bool OnBeatOne(const Song& song, std::int32_t pos)
 {
-    const std::string mtc = SongPositionToMTC(song, pos);
-    const std::size_t dot = mtc.find('.');
-    const std::size_t dot2 = dot == std::string::npos ? dot : mtc.find('.', dot + 1);
-    return dot2 != std::string::npos && dot2 > dot + 1 && mtc[dot2 - 1] == '1';
+    return SongPositionToBBT(song, pos).Beat % 10 == 1;
 }
 
 bool NearBeatOne(const Song& song, std::int32_t pos)
 {
     const std::int32_t quarter = song.SourceTimeBase / 4;
-    const std::int32_t m = MeasureOf(song, pos);
+    const std::int32_t m = SongPositionToBBT(song, pos).Measure;
     for (std::int32_t candidate : {m, m + 1}) {
         const std::int32_t b1 = BeatPosition(song, candidate, 1);
         if (b1 >= 0 && std::abs(pos - b1) <= quarter)
@@ -119,7 +47,7 @@ bool NearBeatOne(const Song& song, std::int32_t pos)
 std::vector<Work> BeatPlaceholders(const Song& song, const THyphens& syl, std::int32_t nextPos)
 {
     std::vector<Work> gen;
-    std::int32_t measure = MeasureOf(song, syl.SongPosition);
+    std::int32_t measure = SongPositionToBBT(song, syl.SongPosition).Measure;
     if (measure <= 2)
         ++measure;
     const std::int32_t limit = nextPos - BeatLength(song, syl.SongPosition) / 2;
@@ -207,7 +135,7 @@ void FinishGapPlaceholders(const Song& song, std::vector<Work>& work,
         } else if (NearBeatOne(song, w.Pos)) {
             w.Text = "| ";
         } else {
-            w.Text = std::string(std::max<std::size_t>(4, CodePoints(w.Chord)), '*') + " ";
+            w.Text = std::string(std::max<std::size_t>(4, Utf8Length(w.Chord)), '*') + " ";
         }
         // The placeholder is a word of its own: the text before it on the line must end there,
         // so that the chord above can start in the placeholder's column.
@@ -286,7 +214,7 @@ std::vector<THyphens> Rebuild(const std::vector<Work>& work)
         }
         if (!lineStarted) {
             cl = w.Chord;
-            clLen = CodePoints(cl);
+            clLen = Utf8Length(cl);
             out.push_back(Piece(std::max(0, w.Pos - 8), std::string()));
             chordLine = out.size() - 1;
             out.push_back(Piece(std::max(0, w.Pos - 4), std::string(kLineBreak)));
@@ -297,7 +225,7 @@ std::vector<THyphens> Rebuild(const std::vector<Work>& work)
                 ++clLen;
             }
             cl += w.Chord;
-            clLen += CodePoints(w.Chord);
+            clLen += Utf8Length(w.Chord);
         }
         if (!ll.empty() && ll.back() != ' ' && !w.Text.empty() && w.Text[0] == '|') {
             out[lastSyllable].Text += ' ';
@@ -305,7 +233,7 @@ std::vector<THyphens> Rebuild(const std::vector<Work>& work)
             ++llLen;
         }
         ll += w.Text;
-        llLen += CodePoints(w.Text);
+        llLen += Utf8Length(w.Text);
         out.push_back(Piece(w.Pos, w.Text));
         lastSyllable = out.size() - 1;
         if (clLen >= llLen && !ll.empty() && ll.back() == ' ') {
@@ -391,7 +319,7 @@ void InsertImportedChords(Song& song, const std::vector<THyphenArr>& chords, std
 
     for (std::size_t k = 0; k < work.size(); ++k) {
         const std::int32_t distance = work[k].Pos - (k > 0 ? work[k - 1].Pos : 0);
-        work[k].BreakMark = distance > SpanLimit(song, work[k].Pos);
+        work[k].BreakMark = distance > TwoMeasuresLessBeat(song, work[k].Pos);
     }
 
     // A lone chord in a long pause gets a placeholder of its own.

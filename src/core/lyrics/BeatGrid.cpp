@@ -24,36 +24,25 @@ struct GridContext {
     const Song& song;
     std::size_t measureDigits;
 
-    // The measure of a position: the measure digits of its measure.beat.ticks string.
+    // The measure of a position as the measure digits of its measure.beat.ticks string read
+    // it: a measure with more digits than the field has reads as its leading digits.
     std::int32_t MeasureOf(std::int64_t position) const
     {
-        const std::string mtc = SongPositionToMTC(song, static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                                                           position, 0, std::numeric_limits<std::int32_t>::max())));
-        if (mtc.size() < measureDigits)
-            return 2;
-        std::int32_t m = 0;
-        for (std::size_t i = 0; i < measureDigits; ++i) {
-            const char c = mtc[i];
-            if (c < '0' || c > '9')
-                return 2;
-            m = m * 10 + (c - '0');
-        }
+        std::int32_t m = SongPositionToBBT(song, static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                                     position, 0, std::numeric_limits<std::int32_t>::max())))
+                             .Measure;
+        const std::int32_t limit = measureDigits == 4 ? 10000 : 1000;
+        while (m >= limit)
+            m /= 10;
         return m;
     }
 };
 
-// Song position of measure 2, beat 1, tick 0, from the segment of the time map that holds it;
-// -1 when no segment before the closing one does.
+// Song position of measure 2, beat 1, tick 0, from the segment of the time map that holds it
+// (also past the song's end); -1 when no segment before the closing one does.
 std::int64_t SecondMeasurePosition(const Song& song)
 {
-    const std::int32_t i = FindTimeZoneOfMTC(song, 2, 1, 0);
-    if (i < 0)
-        return -1;
-    const TTimeZone& z = song.TimeZone[i];
-    if (z.TS_Denominator == 0)
-        return -1;
-    const std::int64_t beats = (2 - std::int64_t(z.Measure)) * z.TS_Numerator + 1 - std::int64_t(z.Beat);
-    return z.SongPosition + beats * (std::int64_t(song.SourceTimeBase) * 4) / z.TS_Denominator - z.Ticks;
+    return BBTToSongPosition(song, 2, 1, 0).value_or(-1);
 }
 
 THyphens GridPiece(std::string text, std::int32_t position, std::string mtc)

@@ -12,7 +12,8 @@ namespace {
 // such a segment counts as one beat of a whole note's length.
 std::int32_t SafeNumerator(std::uint8_t numerator) { return numerator == 0 ? 1 : numerator; }
 
-std::int32_t BeatLength(std::uint16_t timeBase, std::uint8_t denominator)
+// Ticks of the time signature's note value (a whole note where the denominator overflowed).
+std::int32_t NoteValueLength(std::uint16_t timeBase, std::uint8_t denominator)
 {
     const std::int32_t whole = std::int32_t(timeBase) * 4;
     return std::max<std::int32_t>(1, denominator == 0 ? whole : whole / denominator);
@@ -24,7 +25,7 @@ template <class M, class B, class T>
 void AdvancePosition(M& measure, B& beat, T& ticks, std::int64_t delta, std::uint16_t timeBase,
                      std::uint8_t numerator, std::uint8_t denominator, std::uint8_t carryDenominator)
 {
-    const std::int64_t p = BeatLength(timeBase, denominator);
+    const std::int64_t p = NoteValueLength(timeBase, denominator);
     const std::int64_t num = SafeNumerator(numerator);
     const std::int64_t beats = delta / p;
     ticks = static_cast<T>(delta % p + ticks);
@@ -280,7 +281,7 @@ void BuildTimeMap(Song& song)
     SetClosingSegmentTimes(song);
 }
 
-std::string SongPositionToMTC(const Song& song, std::int32_t songPos)
+BBT SongPositionToBBT(const Song& song, std::int32_t songPos)
 {
     const TTimeZone& z = song.TimeZone[FindTimeZone(song, songPos)];
     const std::int64_t c = std::max<std::int64_t>(0, std::int64_t(songPos) - z.SongPosition);
@@ -289,6 +290,12 @@ std::string SongPositionToMTC(const Song& song, std::int32_t songPos)
     std::int64_t ticks = z.Ticks;
     AdvancePosition(measure, beat, ticks, c, song.SourceTimeBase, z.TS_Numerator, z.TS_Denominator,
                     z.TS_Denominator);
+    return {measure, beat, ticks};
+}
+
+std::string SongPositionToMTC(const Song& song, std::int32_t songPos)
+{
+    const BBT bbt = SongPositionToBBT(song, songPos);
 
     // Formatted into one buffer: this runs once for every syllable of a song.
     char buf[64];
@@ -300,11 +307,11 @@ std::string SongPositionToMTC(const Song& song, std::int32_t songPos)
             *out++ = '0';
         out = std::copy(digits, res.ptr, out);
     };
-    put(measure, song.MaxSongPositionMeasure > 999 ? 4 : 3);
+    put(bbt.Measure, song.MaxSongPositionMeasure > 999 ? 4 : 3);
     *out++ = '.';
-    put(beat, 2);
+    put(bbt.Beat, 2);
     *out++ = '.';
-    put(ticks, TickDigits(song.SourceTimeBase));
+    put(bbt.Ticks, TickDigits(song.SourceTimeBase));
     return std::string(buf, out);
 }
 
@@ -326,23 +333,67 @@ std::int32_t FindTimeZoneOfMTC(const Song& song, std::int32_t measure, std::int3
     return -1;
 }
 
+std::optional<std::int64_t> BBTToSongPosition(const Song& song, std::int32_t measure,
+                                              std::int32_t beat, std::int32_t ticks)
+{
+    const std::int32_t i = FindTimeZoneOfMTC(song, measure, beat, ticks);
+    if (i < 0)
+        return std::nullopt;
+    const TTimeZone& z = song.TimeZone[i];
+    const std::int64_t b = beat + std::int64_t(measure - z.Measure) * SafeNumerator(z.TS_Numerator) - z.Beat;
+    const std::int64_t whole = std::int64_t(song.SourceTimeBase) * 4;
+    const std::int64_t r = z.TS_Denominator == 0 ? b * whole : (b * whole) / z.TS_Denominator;
+    return r + z.SongPosition + ticks - z.Ticks;
+}
+
 std::int32_t MTCToSongPosition(const Song& song, std::int32_t measure, std::int32_t beat,
                                std::int32_t ticks)
 {
-    const std::int32_t tb = song.SourceTimeBase;
-    if (measure <= 0 || beat <= 0 || ticks < 0 || ticks > tb)
+    if (measure <= 0 || beat <= 0 || ticks < 0 || ticks > song.SourceTimeBase)
         return -1;
-    const std::int32_t i = FindTimeZoneOfMTC(song, measure, beat, ticks);
-    if (i < 0)
+    const std::optional<std::int64_t> result = BBTToSongPosition(song, measure, beat, ticks);
+    if (!result || *result < 0 || *result > song.MaxSongPosition)
         return -1;
-    const TTimeZone& z = song.TimeZone[i];
-    const std::int64_t b = beat + std::int64_t(measure - z.Measure) * SafeNumerator(z.TS_Numerator) - z.Beat;
-    const std::int64_t whole = std::int64_t(tb) * 4;
-    const std::int64_t r = z.TS_Denominator == 0 ? b * whole : (b * whole) / z.TS_Denominator;
-    const std::int64_t result = r + z.SongPosition + ticks - z.Ticks;
-    if (result < 0 || result > song.MaxSongPosition)
-        return -1;
-    return static_cast<std::int32_t>(result);
+    return static_cast<std::int32_t>(*result);
+}
+
+std::int32_t BeatPosition(const Song& song, std::int32_t measure, std::int32_t beat)
+{
+    return MTCToSongPosition(song, measure, beat, 0);
+}
+
+std::int32_t BeatsOfMeasure(const Song& song, std::int32_t measure)
+{
+    const std::int32_t i = FindTimeZoneOfMTC(song, measure, 1, 0);
+    return i < 0 ? 0 : song.TimeZone[i].TS_Numerator;
+}
+
+const TTimeZone* TimeZoneAt(const Song& song, std::int32_t songPos)
+{
+    if (song.TimeZone.empty())
+        return nullptr;
+    const std::int32_t j = std::clamp<std::int32_t>(FindTimeZone(song, songPos), 0,
+                                                    static_cast<std::int32_t>(song.TimeZone.size()) - 1);
+    return &song.TimeZone[j];
+}
+
+std::int32_t BeatLength(const Song& song, std::int32_t songPos)
+{
+    const TTimeZone* z = TimeZoneAt(song, songPos);
+    return !z || z->TS_Denominator == 4 ? song.SourceTimeBase : song.SourceTimeBase / 2;
+}
+
+std::int32_t MeasureLength(const Song& song, std::int32_t songPos)
+{
+    const TTimeZone* z = TimeZoneAt(song, songPos);
+    if (!z)
+        return 4 * song.SourceTimeBase;
+    return SafeNumerator(z->TS_Numerator) * NoteValueLength(song.SourceTimeBase, z->TS_Denominator);
+}
+
+std::int32_t TwoMeasuresLessBeat(const Song& song, std::int32_t songPos)
+{
+    return 2 * MeasureLength(song, songPos) - BeatLength(song, songPos);
 }
 
 } // namespace lv

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "ImportFixture.h"
 #include "chords/InsertChords.h"
 
@@ -161,6 +163,78 @@ TEST(InsertChords, LineOfAChordTextWordTakesTheChordInTheText)
     lv::InsertImportedChords(song, Chords({{6720, "Am7"}}), 0, kWords);
     EXPECT_NE(lvtest::Page(song).find("\nIntro Am7 la la\n"), std::string::npos)
         << lvtest::Page(song);
+}
+
+// A song in the given meter at 480 ticks per quarter, twelve measures long, with lyric events
+// placed by (measure, beat).
+struct Meter {
+    int numerator, denominatorPower;
+    std::int32_t MeasureLength() const { return numerator * 1920 / (1 << denominatorPower); }
+    std::int32_t Beat() const { return denominatorPower == 2 ? 480 : 240; }
+    std::int32_t At(int measure, int beat = 1) const
+    {
+        return (measure - 1) * MeasureLength() + (beat - 1) * (4 * 480 / (1 << denominatorPower));
+    }
+    std::string Name() const { return std::to_string(numerator) + "/" + std::to_string(1 << denominatorPower); }
+};
+
+lv::Song MeterSong(const Meter& m, const std::vector<std::pair<std::uint32_t, std::string>>& lyrics)
+{
+    Track conductor;
+    conductor.Tempo(0, 500000).TimeSig(0, m.numerator, m.denominatorPower).End(12 * m.MeasureLength());
+    Track voice;
+    std::uint32_t last = 0;
+    for (const auto& [pos, text] : lyrics) {
+        voice.Lyric(pos - last, text);
+        last = pos;
+    }
+    voice.End();
+    return lvtest::OpenSong(lvtest::Smf(1, 480, {conductor, voice}));
+}
+
+const Meter kMeters[] = {{4, 2}, {3, 2}, {6, 3}, {2, 1}, {5, 2}, {12, 3}};
+
+// An instrumental passage becomes one placeholder line per measure with one "****" per beat of
+// that meter.
+TEST(InsertChords, MeterTableOfPlaceholderLines)
+{
+    for (const Meter& m : kMeters) {
+        SCOPED_TRACE(m.Name());
+        lv::Song song = MeterSong(m, {{m.At(2), "One "}, {m.At(2, 2), "two\r"}, {m.At(7), "three "},
+                                      {m.At(7, 2), "four\r"}, {m.At(9), "five\r"}});
+        lv::InsertImportedChords(song, Chords({{m.At(2), "C"}, {m.At(3), "F"}, {m.At(4), "G"}, {m.At(5), "Am"},
+                                               {m.At(7), "C"}}),
+                                 0, kWords);
+        std::vector<int> starsPerLine;
+        std::istringstream page(lvtest::Page(song));
+        for (std::string line; std::getline(page, line);) {
+            std::istringstream words(line);
+            int stars = 0, others = 0;
+            for (std::string w; words >> w;)
+                (w == "****" ? stars : others) += 1;
+            if (stars > 0 && others == 0)
+                starsPerLine.push_back(stars);
+        }
+        // Measures 3 to 6: the passage starts at the measure after the syllable's.
+        EXPECT_EQ(starsPerLine, std::vector<int>(4, m.numerator)) << lvtest::Page(song);
+    }
+}
+
+// Bar marks from the lyrics ("|" on beat 1) that lie several measures apart get copies one
+// measure after another, by the measure length of the meter.
+TEST(InsertChords, MeterTableOfBarMarkCopies)
+{
+    for (const Meter& m : kMeters) {
+        SCOPED_TRACE(m.Name());
+        lv::Song song = MeterSong(m, {{m.At(2), "|a "}, {m.At(5), "|b "}, {m.At(5, 2), "c\r"},
+                                      {m.At(8), "d "}, {m.At(8, 2), "e\r"}, {m.At(10), "f\r"}});
+        lv::InsertImportedChords(song, Chords({{m.At(2), "C"}, {m.At(8), "G"}}), 0, kWords);
+        std::vector<std::int32_t> copies;
+        for (std::int32_t i = 0; i < song.HyphenArrayElements; ++i)
+            if (song.HyphenArray[i].Text.rfind("|a", 0) == 0)
+                copies.push_back(song.HyphenArray[i].SongPosition);
+        EXPECT_EQ(copies, (std::vector<std::int32_t>{m.At(2), m.At(3), m.At(4)})) << lvtest::Page(song);
+    }
 }
 
 TEST(InsertChords, NoSyllablesNoChordLines)

@@ -106,3 +106,48 @@ TEST(BeatGrid, OpeningWithoutUsableLyricsBuildsTheGrid)
 }
 
 } // namespace
+
+namespace {
+
+// One "---- " per quarter note, a new line where the measure changes. The first line starts
+// (numerator - 1) quarter notes after the credit, halved in eighths meters, so meters whose
+// beat is not a quarter note start their lines off the bar: that is how the grid has always
+// been laid out, and saved pages depend on it.
+TEST(BeatGrid, MeterTable)
+{
+    struct Case {
+        int numerator, denominator;
+        std::int32_t measure; // ticks at 480 per quarter
+        std::vector<int> dashesPerLine;
+        std::vector<std::int32_t> lineStarts;
+    };
+    const Case cases[] = {
+        {4, 4, 1920, {4, 4, 4}, {1920, 3840, 5760}},
+        {3, 4, 1440, {3, 3, 3}, {1440, 2880, 4320}},
+        {6, 8, 1440, {3, 3, 3}, {1680, 3120, 4560}},
+        {2, 2, 1920, {1, 4, 4, 1}, {960, 1440, 3360, 5280}},
+        {5, 4, 2400, {5, 5, 5}, {2400, 4800, 7200}},
+        {12, 8, 2880, {6, 6, 6}, {3120, 6000, 8880}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.numerator) + "/" + std::to_string(c.denominator));
+        lv::Song song = MakeSong({}, 4 * c.measure, 480, c.numerator, c.denominator);
+        lv::BuildBeatGrid(song, "m.mid");
+        std::vector<int> dashes;
+        std::vector<std::int32_t> lineStarts;
+        for (std::int32_t i = 2; i < song.HyphenArrayElements; ++i) {
+            const lv::THyphens& h = song.HyphenArray[i];
+            if (h.Text != Dash)
+                continue;
+            if (i == 2 || song.HyphenArray[i - 1].Text == CR) {
+                dashes.push_back(0);
+                lineStarts.push_back(h.SongPosition);
+            }
+            ++dashes.back();
+        }
+        EXPECT_EQ(dashes, c.dashesPerLine);
+        EXPECT_EQ(lineStarts, c.lineStarts);
+    }
+}
+
+} // namespace

@@ -271,3 +271,39 @@ TEST(TimeMap, EveryEventIsStampedWithTheTimeOfItsSegment)
             }
         }
 }
+
+// The lengths the chord importer counts in, for the meters songs really use. The beat is a
+// quarter, or an eighth where the signature is not in quarters; a measure is the numerator
+// times the note value; two measures less a beat marks an instrumental pause.
+TEST(PositionConversion, MeterTable)
+{
+    struct Case {
+        int numerator, denominatorPower;
+        std::int32_t beat, measure, twoMeasuresLessBeat, secondBeatOfMeasure2;
+        const char* mtcOfMeasure3;
+    };
+    const Case cases[] = {
+        {4, 2, 480, 1920, 3360, 2400, "003.01.000"}, // 7 quarter notes
+        {3, 2, 480, 1440, 2400, 1920, "003.01.000"}, // 5
+        {6, 3, 240, 1440, 2640, 1680, "003.01.000"}, // 5 1/2
+        {2, 1, 240, 1920, 3600, 2880, "003.01.000"}, // 7 1/2
+        {5, 2, 480, 2400, 4320, 2880, "003.01.000"}, // 9
+        {12, 3, 240, 2880, 5520, 3120, "003.01.000"}, // 11 1/2
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.numerator) + "/" + std::to_string(1 << c.denominatorPower));
+        Track t;
+        t.Tempo(0, 500000).TimeSig(0, c.numerator, c.denominatorPower);
+        auto song = SongWith(t, 8 * c.measure);
+        EXPECT_EQ(BeatLength(*song, 100), c.beat);
+        EXPECT_EQ(MeasureLength(*song, 100), c.measure);
+        EXPECT_EQ(TwoMeasuresLessBeat(*song, 100), c.twoMeasuresLessBeat);
+        EXPECT_EQ(BeatsOfMeasure(*song, 2), c.numerator);
+        EXPECT_EQ(BeatPosition(*song, 2, 2), c.secondBeatOfMeasure2);
+        EXPECT_EQ(SongPositionToMTC(*song, 2 * c.measure), c.mtcOfMeasure3);
+        const BBT bbt = SongPositionToBBT(*song, 2 * c.measure + c.secondBeatOfMeasure2 - c.measure + 7);
+        EXPECT_EQ(bbt.Measure, 3);
+        EXPECT_EQ(bbt.Beat, 2);
+        EXPECT_EQ(bbt.Ticks, 7);
+    }
+}
