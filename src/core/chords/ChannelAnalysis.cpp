@@ -1,4 +1,5 @@
 #include "chords/ChannelAnalysis.h"
+#include "song/MidiVocabulary.h"
 
 #include <algorithm>
 
@@ -40,12 +41,12 @@ std::vector<Ev> CollectNotes(const Song& song, int track, int channel)
     std::vector<Ev> list;
     list.push_back({0, Kind::Start});
     for (const TypMidiEvent& e : song.MidiTrack[track].Events) {
-        if (e.DType != 1)
+        if (!midi::IsChannelEvent(e))
             continue;
-        if (e.Command == (0x90 | channel))
+        if (e.Command == midi::Status(midi::kNoteOn, channel))
             list.push_back({e.Position, e.Value[1] > 0 ? Kind::On : Kind::Off,
                             static_cast<std::uint8_t>(e.Value[0] & 0x7F)});
-        else if (e.Command == (0x80 | channel))
+        else if (e.Command == midi::Status(midi::kNoteOff, channel))
             list.push_back({e.Position, Kind::Off, static_cast<std::uint8_t>(e.Value[0] & 0x7F)});
     }
     list.push_back({song.MaxSongPosition, Kind::End});
@@ -188,7 +189,7 @@ int FirstTrackWithChannelNotes(const Song& song, int channel)
                                          static_cast<int>(song.MidiTrack.size()));
     for (int t = 0; t < fileTracks; ++t)
         for (const TypMidiEvent& e : song.MidiTrack[t].Events)
-            if (e.DType == 1 && (e.Command == (0x90 | channel) || e.Command == (0x80 | channel)))
+            if (midi::IsChannelEvent(e, midi::kNoteOn, channel) || midi::IsChannelEvent(e, midi::kNoteOff, channel))
                 return t;
     return -1;
 }

@@ -1,4 +1,5 @@
 #include "chords/ImportMidi.h"
+#include "song/MidiVocabulary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -164,7 +165,7 @@ MidiImportResult ImportFromMidiTracks(Song& song, const std::array<TChordsOnChan
             auto it = std::partition_point(events.begin(), events.end(),
                                            [from](const TypMidiEvent& ev) { return ev.Position < from; });
             for (; it != events.end(); ++it)
-                if (it->DType == 1 && it->Command == (0x90 | bassChannel))
+                if (midi::IsChannelEvent(*it, midi::kNoteOn, bassChannel))
                     break;
             if (it != events.end() && it->Position <= to) {
                 measures[i].BassNote = it->Value[0] % 12;

@@ -1,4 +1,5 @@
 #include "lyrics/HyphenArray.h"
+#include "song/MidiVocabulary.h"
 
 #include <algorithm>
 #include <iterator>
@@ -19,7 +20,6 @@ std::int32_t ClampPosition(std::int64_t value)
     return static_cast<std::int32_t>(std::clamp(value, lo, hi));
 }
 
-bool IsLyricEvent(const TypMidiEvent& e) { return e.Command == 0xFF && e.MType == 5; }
 
 THyphens Piece(std::string text, std::int32_t position)
 {
@@ -168,7 +168,7 @@ void BuildHyphenArray(Song& song)
         return;
 
     std::vector<TypMidiEvent>& events = song.LyricsTrack().Events;
-    const auto lyricCount = std::count_if(events.begin(), events.end(), IsLyricEvent);
+    const auto lyricCount = std::count_if(events.begin(), events.end(), midi::IsLyric);
     if (lyricCount < kMinLyricPieces)
         return;
 
@@ -176,13 +176,13 @@ void BuildHyphenArray(Song& song)
     // break before a "/" line; reserving that bound keeps the pieces from being moved around.
     std::size_t bound = 2;
     for (const TypMidiEvent& e : events)
-        if (IsLyricEvent(e))
+        if (midi::IsLyric(e))
             bound += 2 + static_cast<std::size_t>(std::count(e.Meta.begin(), e.Meta.end(), '\r')) +
                      static_cast<std::size_t>(std::count(e.Meta.begin(), e.Meta.end(), '\n'));
     PieceBuilder builder(song);
     builder.Pieces().reserve(bound);
     for (TypMidiEvent& e : events)
-        if (IsLyricEvent(e))
+        if (midi::IsLyric(e))
             builder.AddEvent(e);
 
     std::vector<THyphens>& pieces = builder.Pieces();

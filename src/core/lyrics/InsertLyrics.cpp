@@ -1,4 +1,5 @@
 #include "lyrics/InsertLyrics.h"
+#include "song/MidiVocabulary.h"
 
 #include <algorithm>
 #include <new>
@@ -11,18 +12,9 @@
 namespace lv {
 namespace {
 
-bool IsLyric(const TypMidiEvent& e) { return e.Command == 0xFF && e.DType == 2 && e.MType == 5; }
-bool IsEndOfTrack(const TypMidiEvent& e) { return e.Command == 0xFF && e.MType == 0x2F; }
-
 TypMidiEvent LyricEvent(const Song& song, const THyphens& piece)
 {
-    TypMidiEvent e;
-    e.Command = 0xFF;
-    e.DType = 2;
-    e.MType = 5;
-    e.Meta = Utf8ToCp1252(piece.Text);
-    e.DLength = static_cast<std::int32_t>(e.Meta.size());
-    e.Position = piece.SongPosition;
+    TypMidiEvent e = midi::MakeMetaEvent(piece.SongPosition, midi::kMetaLyric, Utf8ToCp1252(piece.Text));
     // The real time, so a player walking this track by time meets each syllable at its moment.
     e.TimePosition = song.TimeZone.empty() ? 0 : SongPositionToTime(song, piece.SongPosition);
     return e;
@@ -64,7 +56,7 @@ void Rebuild(Song& song)
     // The last event that stays in the list (normally the end of the track).
     std::size_t lastKept = track.Events.size();
     for (std::size_t j = 0; j < track.Events.size(); ++j) {
-        if (IsLyric(track.Events[j])) {
+        if (midi::IsLyric(track.Events[j])) {
             if (counter > 2)
                 --counter;
         } else {
@@ -73,15 +65,15 @@ void Rebuild(Song& song)
     }
 
     for (std::size_t j = 0; j < track.Events.size(); ++j) {
-        if (IsLyric(track.Events[j]))
+        if (midi::IsLyric(track.Events[j]))
             continue;
         TypMidiEvent e = track.Events[j];
-        if (IsEndOfTrack(e) && e.Position < song.MaxSongPosition)
+        if (midi::IsEndOfTrack(e) && e.Position < song.MaxSongPosition)
             e.Position = song.MaxSongPosition;
         // Each piece goes before the first remaining event that lies after it.
         while (next < pieces.size() && pieces[next]->SongPosition < e.Position)
             emit();
-        if (j == lastKept && IsEndOfTrack(e)) {
+        if (j == lastKept && midi::IsEndOfTrack(e)) {
             // Pieces at or after the end of the song (spacing can push the last syllables there)
             // are kept too: they go before the end of the track, which moves to the last of them.
             while (next < pieces.size()) {

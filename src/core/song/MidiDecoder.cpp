@@ -1,4 +1,5 @@
 #include "song/MidiDecoder.h"
+#include "song/MidiVocabulary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,19 +118,11 @@ std::int32_t AddDelta(std::int64_t& position, std::uint32_t delta, Language lang
     return static_cast<std::int32_t>(position);
 }
 
-TypMidiEvent Placeholder(std::int16_t mtype, std::int32_t dlength)
+TypMidiEvent Placeholder(std::uint8_t mtype, std::int32_t dlength)
 {
-    TypMidiEvent e;
-    e.Command = 0xFF;
-    e.DType = 2;
-    e.MType = mtype;
+    TypMidiEvent e = midi::MakeMetaEvent(0, mtype, {});
     e.DLength = dlength;
     return e;
-}
-
-bool IsTwoDataBytes(std::uint8_t status)
-{
-    return status < 0xC0 || (status >= 0xE0 && status <= 0xEF);
 }
 
 // C flat, F flat, E sharp and B sharp of the keyboard chord message, in the XF root encoding.
@@ -180,11 +173,11 @@ void FirstPass(Reader& r, Song& song, const DecodeOptions& opt, std::vector<std:
             if (b < 0x80) {
                 if (running == 0)
                     throw EMidiError(Pick(lang, "Fehler in der MidiDatei!", "Error in midifile!"));
-                if (IsTwoDataBytes(running))
+                if (midi::HasTwoDataBytes(running))
                     r.Byte();
             } else if (b < 0xF0) {
                 r.Byte();
-                if (IsTwoDataBytes(b))
+                if (midi::HasTwoDataBytes(b))
                     r.Byte();
                 running = b;
             } else if (b == 0xF0 || b == 0xF7) {
@@ -202,13 +195,13 @@ void FirstPass(Reader& r, Song& song, const DecodeOptions& opt, std::vector<std:
                 if (type <= 0x09 || type == 0x20 || type == 0x21 || type == 0x54 || type == 0x59 ||
                     type == 0x7F) {
                     // skipped below
-                } else if (type == 0x2F) {
+                } else if (type == midi::kMetaEndOfTrack) {
                     if (length != 0)
                         throw EMidiError(StructureError(lang));
-                } else if (type == 0x51) {
+                } else if (type == midi::kMetaTempo) {
                     if (length == 3 && t == 0)
                         ++song.TempoArrayElements;
-                } else if (type == 0x58) {
+                } else if (type == midi::kMetaTimeSignature) {
                     if (length == 4 && t == 0)
                         ++song.TimeSignElements;
                 } else {
@@ -239,11 +232,11 @@ public:
             if (b < 0x80) {
                 if (running == 0)
                     throw EMidiError(Pick(lang, "Fehler in der MidiDatei!", "Error in midifile!"));
-                const std::uint8_t d2 = IsTwoDataBytes(running) ? r_.Byte() : 0;
+                const std::uint8_t d2 = midi::HasTwoDataBytes(running) ? r_.Byte() : 0;
                 Channel(t, pos, running, b, d2);
             } else if (b < 0xF0) {
                 const std::uint8_t d1 = r_.Byte();
-                const std::uint8_t d2 = IsTwoDataBytes(b) ? r_.Byte() : 0;
+                const std::uint8_t d2 = midi::HasTwoDataBytes(b) ? r_.Byte() : 0;
                 running = b;
                 Channel(t, pos, b, d1, d2);
             } else if (b == 0xF0 || b == 0xF7) {
@@ -283,7 +276,7 @@ private:
     {
         TypMidiEvent& e = Append(track, counted);
         e.Command = command;
-        e.DType = 2;
+        e.DType = midi::kMetaOrSysExEvent;
         e.MType = mtype;
         e.DLength = static_cast<std::int32_t>(data.size());
         e.Position = pos;
@@ -294,15 +287,15 @@ private:
     void Channel(int t, std::int32_t pos, std::uint8_t status, std::uint8_t d1, std::uint8_t d2)
     {
         std::uint8_t command = status;
-        if ((status & 0xF0) == 0x90 && d2 == 0) {
-            command = static_cast<std::uint8_t>(0x80 | (status & 0x0F));
+        if (midi::Kind(status) == midi::kNoteOn && d2 == 0) {
+            command = midi::Status(midi::kNoteOff, midi::ChannelOf(status));
             d2 = 17;
         }
         TypMidiEvent& e = Append(t, true);
         e.Command = command;
-        e.DType = 1;
+        e.DType = midi::kChannelEvent;
         e.MType = -1;
-        e.DLength = IsTwoDataBytes(status) ? 3 : 2;
+        e.DLength = midi::HasTwoDataBytes(status) ? 3 : 2;
         e.Position = pos;
         if (d1 > 127) {
             const std::string at = std::to_string(r_.Cursor());
@@ -314,27 +307,27 @@ private:
                                       "\rshouldn't be greater than 127!"));
         }
         if (d2 > 127)
-            d2 = (command & 0xF0) == 0x80 ? 64 : 127;
+            d2 = midi::Kind(command) == midi::kNoteOff ? 64 : 127;
         e.Value = e.ValueOrg = {d1, d2};
 
-        const int ch = command & 0x0F;
-        if ((command & 0xF0) == 0xB0) {
-            if (d1 == 0 && song_.Ctrl00Arr[ch] == -1)
+        const int ch = midi::ChannelOf(command);
+        if (midi::Kind(command) == midi::kControlChange) {
+            if (d1 == midi::kCtrlBankSelectMsb && song_.Ctrl00Arr[ch] == -1)
                 song_.Ctrl00Arr[ch] = d2;
-            if (d1 == 32 && song_.Ctrl32Arr[ch] == -1)
+            if (d1 == midi::kCtrlBankSelectLsb && song_.Ctrl32Arr[ch] == -1)
                 song_.Ctrl32Arr[ch] = d2;
-        } else if ((command & 0xF0) == 0xC0) {
+        } else if (midi::Kind(command) == midi::kProgramChange) {
             song_.ProgChangeArr[ch] = d1;
         }
     }
 
     void SysEx(int t, std::int32_t pos, std::string_view data)
     {
-        TypMidiEvent& e = AppendMeta(t, true, pos, 0xF0, -1, data);
+        TypMidiEvent& e = AppendMeta(t, true, pos, midi::kSysEx, -1, data);
         if (e.DLength == 8 && StartsWith(e.Meta, {0x43, 0x7E, 0x02})) {
             // The keyboard's chord message carries what an XF chord event carries.
-            e.Command = 0xFF;
-            e.MType = 0x7F;
+            e.Command = midi::kMeta;
+            e.MType = midi::kMetaSequencerSpecific;
             e.DLength = 7;
             e.Meta.resize(7);
             e.Meta[1] = char(0x7B);
@@ -356,19 +349,19 @@ private:
     {
         const std::size_t len = data.size();
         auto bytes = [&](std::size_t i) { return static_cast<std::uint8_t>(data[i]); };
-        if (type == 0x05) {
+        if (type == midi::kMetaLyric) {
             if (len >= 1) {
-                AppendMeta(song_.LyricsTrackIndex(), true, pos, 0xFF, 0x05, data);
+                AppendMeta(song_.LyricsTrackIndex(), true, pos, midi::kMeta, midi::kMetaLyric, data);
                 ++song_.HyphenArrayElements;
                 if (song_.MidiFileFormat == 1)
                     ++song_.MidiTrack[t].TrkLyricsCnt;
             }
         } else if (type <= 0x09) {
             if (len >= 1)
-                AppendMeta(t, false, pos, 0xFF, type, data);
-        } else if (type == 0x51) {
+                AppendMeta(t, false, pos, midi::kMeta, type, data);
+        } else if (type == midi::kMetaTempo) {
             if (len == 3) {
-                AppendMeta(t, true, pos, 0xFF, type, data);
+                AppendMeta(t, true, pos, midi::kMeta, type, data);
                 if (t == 0 && song_.TempoArrayCounter < song_.TempoArrayElements) {
                     TTempo& slot = song_.TempoArray[song_.TempoArrayCounter++];
                     slot.SongPosition = pos;
@@ -382,10 +375,10 @@ private:
             }
         } else if (type == 0x54) {
             if (len >= 1)
-                AppendMeta(t, true, pos, 0xFF, type, data);
-        } else if (type == 0x58) {
+                AppendMeta(t, true, pos, midi::kMeta, type, data);
+        } else if (type == midi::kMetaTimeSignature) {
             if (len == 4) {
-                AppendMeta(t, true, pos, 0xFF, type, data);
+                AppendMeta(t, true, pos, midi::kMeta, type, data);
                 if (t == 0 && song_.TimeSignCounter < song_.TimeSignElements) {
                     TTimeSign& slot = song_.TimeSignature[song_.TimeSignCounter++];
                     slot.Numerator = bytes(0);
@@ -395,15 +388,15 @@ private:
                     slot.SongPosition = pos;
                 }
             }
-        } else if (type == 0x59) {
+        } else if (type == midi::kMetaKeySignature) {
             if (len >= 1) {
-                AppendMeta(t, true, pos, 0xFF, type, data);
+                AppendMeta(t, true, pos, midi::kMeta, type, data);
                 if (song_.KeySign()->DLength == 0)
                     song_.KeySignEvent = {t, song_.MidiTrack[t].TrkLastEvent()};
             }
-        } else if (type == 0x7F) {
+        } else if (type == midi::kMetaSequencerSpecific) {
             if (len >= 1) {
-                const TypMidiEvent& e = AppendMeta(t, false, pos, 0xFF, type, data);
+                const TypMidiEvent& e = AppendMeta(t, false, pos, midi::kMeta, type, data);
                 if (e.DLength == 7 && StartsWith(e.Meta, {0x43, 0x7B, 0x01}))
                     NoteXfChord(t);
             }
@@ -506,11 +499,11 @@ void DecodeMidiData(std::string_view sourceData, Song& song, const PatchTables& 
     for (int t = 0; t <= n; ++t) {
         TMyTrack& trk = song.MidiTrack[t];
         trk.Events.reserve((t < n ? eventCounts[t] : 0) + 2);
-        trk.Events.push_back(t == 0 ? Placeholder(0x59, 0) : Placeholder(0x21, 1));
+        trk.Events.push_back(t == 0 ? Placeholder(midi::kMetaKeySignature, 0) : Placeholder(midi::kMetaPort, 1));
         trk.TrkEventCounter = 1;
     }
     song.KeySignEvent = {0, 0};
-    TypMidiEvent name = Placeholder(0x03, 6);
+    TypMidiEvent name = Placeholder(midi::kMetaTrackName, 6);
     name.Meta = "Lyrics";
     song.LyricsTrack().Events.push_back(name);
     song.TempoArrayElements = std::max(song.TempoArrayElements, 1) + 1;
@@ -528,7 +521,7 @@ void DecodeMidiData(std::string_view sourceData, Song& song, const PatchTables& 
 
     // Track ends.
     for (TMyTrack& trk : song.MidiTrack) {
-        TypMidiEvent eot = Placeholder(0x2F, 0);
+        TypMidiEvent eot = Placeholder(midi::kMetaEndOfTrack, 0);
         eot.Position = song.MaxSongPosition;
         trk.Events.push_back(eot);
         ++trk.TrkEventCounter;

@@ -1,4 +1,5 @@
 #include "song/MidiWriter.h"
+#include "song/MidiVocabulary.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -40,7 +41,7 @@ struct Stream {
 
 bool IsTrackName(const TypMidiEvent& e, std::string_view name)
 {
-    return e.Command == 0xFF && e.MType == 0x03 && e.Meta == name;
+    return midi::IsMeta(e, midi::kMetaTrackName) && e.Meta == name;
 }
 
 // Which stored events go into the file. Placeholders (port prefix and key signature without
@@ -48,13 +49,13 @@ bool IsTrackName(const TypMidiEvent& e, std::string_view name)
 // bytes have no place in a file.
 bool Writable(const TypMidiEvent& e, bool dropXfChords)
 {
-    if (e.Command >= 0x80 && e.Command < 0xF0)
+    if (e.Command >= midi::kNoteOff && e.Command < midi::kSysEx)
         return true;
-    if (e.Command == 0xF0 || e.Command == 0xF7)
+    if (e.Command == midi::kSysEx || e.Command == midi::kSysExEscape)
         return !e.Meta.empty();
-    if (e.Command != 0xFF || e.MType < 0 || e.MType > 0x7F || e.MType == 0x2F)
+    if (e.Command != midi::kMeta || e.MType < 0 || e.MType > 0x7F || e.MType == midi::kMetaEndOfTrack)
         return false;
-    if ((e.MType == 0x21 || e.MType == 0x59) && e.Meta.empty())
+    if ((e.MType == midi::kMetaPort || e.MType == midi::kMetaKeySignature) && e.Meta.empty())
         return false;
     return !(dropXfChords && IsXFChordEvent(e));
 }
@@ -136,7 +137,7 @@ std::vector<Stream> PlanTracks(const Song& song, MidiSaveFormat format,
     const TMyTrack& lyrics = song.MidiTrack[lyricsIndex];
     Stream s = FromTrack(lyrics, newChords, merged);
     if (!merged && std::none_of(s.Items.begin(), s.Items.end(), [](const Item& i) {
-            return i.Event && i.Event->Command == 0xFF && i.Event->MType == 0x03;
+            return i.Event && i.Event->Command == midi::kMeta && i.Event->MType == midi::kMetaTrackName;
         }))
         s.Name = kLyricsName;
     streams.push_back(std::move(s));
@@ -178,13 +179,12 @@ void PutEvent(std::string& out, const Item& item)
         return;
     }
     const TypMidiEvent& e = *item.Event;
-    if (e.Command < 0xF0) {
+    if (e.Command < midi::kSysEx) {
         out.push_back(static_cast<char>(e.Command));
         out.push_back(static_cast<char>(e.Value[0] & 0x7F));
-        const std::uint8_t kind = e.Command & 0xF0;
-        if (kind != 0xC0 && kind != 0xD0)
+        if (midi::HasTwoDataBytes(e.Command))
             out.push_back(static_cast<char>(e.Value[1] & 0x7F));
-    } else if (e.Command == 0xFF) {
+    } else if (e.Command == midi::kMeta) {
         PutMeta(out, e.MType, e.Meta);
     } else { // system exclusive in its file form: F0, length, data (with the closing F7)
         out.push_back(static_cast<char>(e.Command));

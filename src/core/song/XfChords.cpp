@@ -1,4 +1,5 @@
 #include "song/XfChords.h"
+#include "song/MidiVocabulary.h"
 
 #include <array>
 
@@ -59,7 +60,7 @@ std::string BassText(std::uint8_t tone, std::uint8_t type)
 
 bool IsXFChordEvent(const TypMidiEvent& event)
 {
-    return event.Command == 0xFF && event.DLength == 7 && event.DType == 2 && event.MType == 0x7F &&
+    return midi::IsMeta(event, midi::kMetaSequencerSpecific) && event.DLength == 7 &&
            event.Meta.size() >= 7 && static_cast<std::uint8_t>(event.Meta[0]) == 0x43 &&
            static_cast<std::uint8_t>(event.Meta[1]) == 0x7B &&
            static_cast<std::uint8_t>(event.Meta[2]) == 0x01;
