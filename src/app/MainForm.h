@@ -50,6 +50,8 @@ public:
     int WindowsMinorVersion = 0;
     bool AllFormsCreated = false;
     bool MidiDriverReady = false;
+    // True while one of this window's modal dialogs is open: the player's keyboard commands wait.
+    // Set only through a ScopedFlag, so a dialog that fails cannot leave it set.
     bool IgnorePlayerCommands = false;
     bool EditingChords = false;
     bool EditingText = false;

@@ -12,6 +12,7 @@
 #include "Dialogs.h"
 #include "MainForm.h"
 #include "MyRegistry.h"
+#include "ScopedFlag.h"
 #include "Styles.h"
 
 namespace lvapp {
@@ -35,7 +36,7 @@ void TMainForm::MainMenu_DateiSpeichernUnterClick()
 {
     if (!doc_.Loaded())
         return;
-    IgnorePlayerCommands = true;
+    const ScopedFlag dialogOpen(IgnorePlayerCommands);
     const SaveFileRequest request{QStringLiteral("Datei speichern"), MidiFileName, kMidiFilters,
                                   doc_.GetSong().MidiFileFormat == 0 ? 0 : 1, QStringLiteral("mid")};
     const SaveFileAnswer answer = CurrentDialogs().SaveFileName(this, request);
@@ -50,7 +51,6 @@ void TMainForm::MainMenu_DateiSpeichernUnterClick()
             FillHistoryMenu();
         }
     }
-    IgnorePlayerCommands = false;
 }
 
 bool TMainForm::SaveSong(const QString& path, lv::MidiSaveFormat format)
@@ -66,7 +66,7 @@ void TMainForm::MainMenu_TextSpeichernClick()
 {
     if (!doc_.Loaded())
         return;
-    IgnorePlayerCommands = true;
+    const ScopedFlag dialogOpen(IgnorePlayerCommands);
     QString proposal = TextFileName;
     if (proposal.isEmpty()) {
         const QFileInfo song(MidiFileName);
@@ -84,7 +84,6 @@ void TMainForm::MainMenu_TextSpeichernClick()
         else
             CurrentDialogs().Message(this, kTitle, QString::fromStdString(result.Message), Dialogs::Icon::Warning);
     }
-    IgnorePlayerCommands = false;
 }
 
 void TMainForm::MainMenu_DateiProgrammBeendenClick() { close(); }
@@ -99,7 +98,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 bool TMainForm::FormCloseQuery()
 {
-    IgnorePlayerCommands = true;
+    const ScopedFlag dialogOpen(IgnorePlayerCommands);
     const bool yes = CurrentDialogs().Question(this, kTitle, Text("Programm beenden?", "Terminate program?"));
     if (yes) {
         Btn_StopClick();
@@ -111,7 +110,6 @@ bool TMainForm::FormCloseQuery()
         WriteIntToReg(QStringLiteral("MainFormLeft"), x());
         WriteIntToReg(QStringLiteral("MainFormTop"), y());
     }
-    IgnorePlayerCommands = false;
     return yes;
 }
 
@@ -151,7 +149,7 @@ void TMainForm::ApplyTextColour()
 
 void TMainForm::MainMenu_TextSchriftAuswahlClick()
 {
-    IgnorePlayerCommands = true;
+    const ScopedFlag dialogOpen(IgnorePlayerCommands);
     const std::optional<QFont> chosen = CurrentDialogs().ChooseFont(this, MyMemo->font());
     if (chosen) {
         if (chosen->family() != QLatin1String("Courier New"))
@@ -185,7 +183,6 @@ void TMainForm::MainMenu_TextSchriftAuswahlClick()
         WriteBoolToReg(QStringLiteral("FontStyleStrikeout"), settings_.FontStyleStrikeout);
         WriteBoolToReg(QStringLiteral("FontStyleUnderline"), settings_.FontStyleUnderline);
     }
-    IgnorePlayerCommands = false;
 }
 
 // ---- styles -------------------------------------------------------------------------------------
@@ -268,10 +265,9 @@ void TMainForm::MainMenu_HelpManualClick()
 
 void TMainForm::MainMenu_HelpInfoClick()
 {
-    IgnorePlayerCommands = true;
+    const ScopedFlag dialogOpen(IgnorePlayerCommands);
     TAboutForm about(this, Item("MainMenu_HelpInfo")->text(), WindowsVersion, lang_);
     about.exec();
-    IgnorePlayerCommands = false;
 }
 
 } // namespace lvapp

@@ -21,6 +21,7 @@
 #include "lyrics/HyphenArray.h"
 #include "MainForm.h"
 #include "MyRegistry.h"
+#include "ScopedFlag.h"
 #include "NewTrackBar.h"
 
 namespace lvapp {
@@ -156,13 +157,12 @@ void TMainForm::SetLastMidiPathSource(const QString& file)
 
 void TMainForm::MainMenu_DateiOeffnenClick()
 {
-    IgnorePlayerCommands = true;
+    const ScopedFlag dialogOpen(IgnorePlayerCommands);
     const OpenFileRequest request{QStringLiteral("Datei laden"), settings_.LastMidiPathSource,
                                   QStringLiteral("Midi Dateien (*.mid);;Alle Dateien (*.*)"), QStringLiteral("mid")};
     const QString file = CurrentDialogs().OpenFileName(this, request);
     if (!file.isEmpty())
         OpenChosenFile(file);
-    IgnorePlayerCommands = false;
 }
 
 // A file the user chose from a menu: its folder becomes the Open dialog's, and a failed open
@@ -179,14 +179,13 @@ void TMainForm::OpenChosenFile(const QString& file)
 
 void TMainForm::MainMenu_DateiMidifile1Click(int tag)
 {
-    IgnorePlayerCommands = true;
+    const ScopedFlag dialogOpen(IgnorePlayerCommands);
     const auto& entries = doc_.Recent().Entries();
     if (tag >= 0 && static_cast<std::size_t>(tag) < entries.size()) {
         const QString file = QString::fromStdString(entries[static_cast<std::size_t>(tag)]);
         if (QFileInfo(file).isFile())
             OpenChosenFile(file);
     }
-    IgnorePlayerCommands = false;
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
