@@ -1,18 +1,20 @@
-// The main window's creation: panels, text view, menus, language, placement and the stored style.
+// The main window's frame: creating it (language, settings, the panels and the text view in their
+// places, the recent files, the stored placement and look) and closing it (the close question and
+// the placement kept for the next start). The menus are built in MainFormMenus.cpp and the
+// transport panel's controls in MainFormTransport.cpp; the handlers live in the files of their
+// subject.
 #include "MainForm.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
-#include <QMenu>
-#include <QMenuBar>
 #include <QOperatingSystemVersion>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,29 +22,15 @@
 #include <QSysInfo>
 #include <QVBoxLayout>
 
+#include "Dialogs.h"
 #include "Logo.h"
 #include "MyRegistry.h"
+#include "NamedWidgets.h"
 #include "NewTrackBar.h"
+#include "ScopedFlag.h"
 #include "Styles.h"
 
 namespace lvapp {
-
-namespace {
-
-template <class W> W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QFrame* Panel(QWidget* parent, const char* name)
-{
-    auto* panel = Named(new QFrame(parent), name);
-    panel->setFrameShape(QFrame::NoFrame);
-    return panel;
-}
-
-} // namespace
 
 TMainForm::TMainForm(const SettingsReadResult& stored, const MainFormOptions& options, QWidget* parent)
     : QMainWindow(parent), programFolder_(options.ProgramFolder)
@@ -84,13 +72,7 @@ TMainForm::TMainForm(const SettingsReadResult& stored, const MainFormOptions& op
     if (!options.FileToOpen.isEmpty()) {
         // A song named on the command line ("Open with", file associations) replaces the dialog.
         const QString file = options.FileToOpen;
-        QTimer::singleShot(0, this, [this, file] {
-            try {
-                DateiOeffnen(file);
-            } catch (...) {
-                ShowNoSong();
-            }
-        });
+        QTimer::singleShot(0, this, [this, file] { TryOpen(file); });
     } else if (options.StartUpTimer) {
         startUpTimer_.setSingleShot(true);
         startUpTimer_.setInterval(300);
@@ -158,35 +140,9 @@ void TMainForm::BuildPanels()
     Logo->setPixmap(ProgramPicture(50, devicePixelRatioF()));
     Logo->setGeometry(8, 4, 50, 50);
 
-    PlayLED = Named(new QLabel(PanelTop), "PlayLED");
-    PlayLED->setGeometry(68, 21, 14, 14);
-    PlayLED->setStyleSheet(QStringLiteral("border-radius: 7px; border: 1px solid gray; background: silver;"));
+    BuildTransport(formFont);
 
-    auto button = [this](const char* name, const char* caption, int x) {
-        auto* b = Named(new QPushButton(QString::fromLatin1(caption), PanelTop), name);
-        b->setGeometry(x, 8, 60, 40);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    Btn_Play = button("Btn_Play", "Play", 92);
-    Btn_Stop = button("Btn_Stop", "Stop", 156);
-    Btn_Rew = button("Btn_Rew", "Rew", 220);
-    Btn_Frwd = button("Btn_Frwd", "Frwd", 284);
-    connect(Btn_Stop, &QPushButton::clicked, this, &TMainForm::Btn_StopClick);
-
-    // The small "L" sits under the play lamp and opens the lyrics offset.
-    L_LyricsOffset = Named(new QLabel(QStringLiteral("L"), PanelTop), "L_LyricsOffset");
-    L_LyricsOffset->setGeometry(68, 36, 14, 14);
-    L_LyricsOffset->setAlignment(Qt::AlignCenter);
-    L_LyricsOffset->setCursor(Qt::PointingHandCursor);
-    L_Volume = Named(new QLabel(QStringLiteral("Vol"), PanelTop), "L_Volume");
-    L_Volume->hide();
-    L_SongPosition = Named(new QLabel(QStringLiteral("01.01"), PanelTop), "L_SongPosition");
-    QFont positionFont = formFont;
-    positionFont.setPixelSize(26);
-    L_SongPosition->setFont(positionFont);
-    L_SongPosition->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
+    // The hidden folder mode: a base folder and the button that walks its song folders.
     E_BaseDir = Named(new QLineEdit(settings_.BaseDir, PanelTop), "E_BaseDir");
     E_BaseDir->setGeometry(352, 8, 120, 22);
     E_BaseDir->hide();
@@ -194,13 +150,6 @@ void TMainForm::BuildPanels()
     Btn_Go->setGeometry(476, 8, 40, 22);
     Btn_Go->hide();
     connect(Btn_Go, &QPushButton::clicked, this, &TMainForm::Btn_GoClick);
-
-    PanelSlider = Panel(PanelTop, "PanelSlider");
-    PosSlider = Named(new TNewTrackBar(Qt::Horizontal, PanelSlider), "PosSlider");
-    PosSlider->setRange(0, 0);
-    PosSlider->setToolTip(QStringLiteral("0 ms"));
-    PanelTop->installEventFilter(this);
-    PanelSlider->installEventFilter(this);
 
     auto* middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
@@ -251,33 +200,6 @@ void TMainForm::BuildPanels()
     LB_StylesLight->hide();
 }
 
-bool TMainForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize) {
-        if (watched == PanelTop)
-            PanelTopResize();
-        else if (watched == PanelSlider)
-            PanelSliderResize();
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// The slider spans the panel under the buttons; its border hides just outside its own panel.
-void TMainForm::PanelTopResize()
-{
-    const int sliderHeight = PosSlider->sizeHint().height();
-    PanelSlider->setGeometry(8, PanelTop->height() - (sliderHeight - 2) - 4, PanelTop->width() - 16,
-                             sliderHeight - 2);
-    const int right = PanelTop->width() - 8;
-    L_SongPosition->setGeometry(right - 120, 8, 120, 40);
-    L_Volume->setGeometry(right - 156, 8, 30, 40);
-}
-
-void TMainForm::PanelSliderResize()
-{
-    PosSlider->setGeometry(-1, -1, PanelSlider->width() + 2, PosSlider->sizeHint().height());
-}
-
 void TMainForm::PlaceWindow()
 {
     StoredGeometry g{settings_.MainFormLeft, settings_.MainFormTop, settings_.MainFormWidth, settings_.MainFormHeight};
@@ -296,142 +218,35 @@ void TMainForm::PlaceWindow()
     move(g.Left, g.Top);
 }
 
-// ---- menus ----------------------------------------------------------------------------------------
+// ---- closing ------------------------------------------------------------------------------------
 
-void TMainForm::BuildMenus()
+void TMainForm::MainMenu_DateiProgrammBeendenClick() { close(); }
+
+void TMainForm::closeEvent(QCloseEvent* event)
 {
-    auto menu = [this](QMenu* parentMenu, const char* name, const char* de, const char* en) {
-        QMenu* m = parentMenu ? parentMenu->addMenu(Text(de, en)) : menuBar()->addMenu(Text(de, en));
-        m->setObjectName(QString::fromLatin1(name));
-        m->menuAction()->setObjectName(QString::fromLatin1(name));
-        connect(m, &QMenu::hovered, this, [this](QAction* a) { fCurrSelMenuItem = a; });
-        connect(m, &QMenu::aboutToHide, this, [this] { fCurrSelMenuItem = nullptr; });
-        return m;
-    };
-    auto item = [this](QMenu* m, const char* name, const char* de, const char* en, bool enabled, auto handler) {
-        QAction* a = m->addAction(Text(de, en));
-        a->setObjectName(QString::fromLatin1(name));
-        a->setEnabled(enabled);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    auto nothing = [] {}; // commands whose windows come later
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
 
-    QMenu* file = menu(nullptr, "MainMenu_Datei", " Datei ", "File");
-    item(file, "MainMenu_DateiOeffnen", "Öffnen", "Open", true, [this] { MainMenu_DateiOeffnenClick(); });
-    QMenu* history = menu(file, "MainMenu_DateiHistory", "Zuletzt verwendet", "Zuletzt verwendet");
-    for (int k = 1; k <= 9; ++k) {
-        QAction* a = history->addAction(QString());
-        a->setObjectName(QStringLiteral("MainMenu_DateiMidifile%1").arg(k));
-        a->setData(k - 1); // the tag: the list index
-        connect(a, &QAction::triggered, this, [this, k] { MainMenu_DateiMidifile1Click(k - 1); });
-        HistoryItems.push_back(a);
+// Yes stops the song and keeps the placement of this window and of the chord import dialog for
+// the next start; No keeps the program open and stores nothing.
+bool TMainForm::FormCloseQuery()
+{
+    const ScopedFlag questionOpen(IgnorePlayerCommands);
+    const bool yes = CurrentDialogs().Question(this, kTitle, Text("Programm beenden?", "Terminate program?"));
+    if (yes) {
+        Btn_StopClick();
+        WriteIntToReg(QStringLiteral("ImportChordsFormLeft"), settings_.ImportChordsFormLeft);
+        WriteIntToReg(QStringLiteral("ImportChordsFormTop"), settings_.ImportChordsFormTop);
+        const double factor = DpiFactor();
+        WriteStrToReg(QStringLiteral("MainFormHeight"), RealToText(height() / factor));
+        WriteStrToReg(QStringLiteral("MainFormWidth"), RealToText(width() / factor));
+        WriteIntToReg(QStringLiteral("MainFormLeft"), x());
+        WriteIntToReg(QStringLiteral("MainFormTop"), y());
     }
-    file->addSeparator();
-    item(file, "MainMenu_DateiSpeichern", "Speichern", "Save", false, [this] { MainMenu_DateiSpeichernClick(); });
-    item(file, "MainMenu_DateiSpeichernUnter", "Speichern unter", "Save as ...", false,
-         [this] { MainMenu_DateiSpeichernUnterClick(); });
-    file->addSeparator();
-    item(file, "MainMenu_DateiProgrammBeenden", "Programm beenden", "Exit", true,
-         [this] { MainMenu_DateiProgrammBeendenClick(); });
-
-    QMenu* text = menu(nullptr, "MainMenu_Text", " Text ", " Text ");
-    text->menuAction()->setEnabled(false);
-    item(text, "MainMenu_TextImportChords", "Akkorde importieren", "Import chords", false, nothing);
-    text->addSeparator();
-    item(text, "MainMenu_TextEditChords", "Akkorde bearbeiten", "Edit chords", false, nothing);
-    item(text, "MainMenu_TextExtrChords", "Akkordzeilen entfernen", "Remove chords", false, nothing);
-    text->addSeparator();
-    item(text, "MainMenu_TextEditMTC", "Bearbeiten mit MTC", "Edit with MTC", false, nothing);
-    item(text, "MainMenu_TextExtrPunct", "Satzzeichen entfernen", "Remove punctuation", false, nothing);
-    text->addSeparator();
-    item(text, "MainMenu_TextPrint", "Text drucken", "Print text", false, nothing);
-    item(text, "MainMenu_TextSpeichern", "Text speichern", "Save text", false, [this] { MainMenu_TextSpeichernClick(); });
-    text->addSeparator();
-    item(text, "MainMenu_TextOffset", "Lyrics zeitlich verschieben", "Lyrics offset", false, nothing);
-    QAction* font = item(text, "MainMenu_TextSchriftAuswahl", "Schrift auswählen", "Font", false,
-                         [this] { MainMenu_TextSchriftAuswahlClick(); });
-    font->setVisible(false);
-
-    QAction* options = menuBar()->addAction(Text(" Einstellungen ", "Options"));
-    options->setObjectName(QStringLiteral("MainMenu_Options"));
-
-    QMenu* styles = menu(nullptr, "MainMenu_Styles", " Styles ", " Styles ");
-    MainMenu_StylesDark = menu(styles, "MainMenu_StylesDark", "Dunkel", "Dunkel");
-    MainMenu_StylesLight = menu(styles, "MainMenu_StylesLight", "Hell", "Hell");
-
-    QMenu* help = menu(nullptr, "MainMenu_Help", " Hilfe ", "Help");
-    item(help, "MainMenu_HelpManual", "Bedienungsanleitung", "Manual", true, [this] { MainMenu_HelpManualClick(); });
-    help->addSeparator();
-    const QString about = (lang_ == lv::Language::German ? QStringLiteral("Info über") : QStringLiteral("About")) + kTitle;
-    QAction* info = help->addAction(about);
-    info->setObjectName(QStringLiteral("MainMenu_HelpInfo"));
-    connect(info, &QAction::triggered, this, [this] { MainMenu_HelpInfoClick(); });
-}
-
-void TMainForm::BuildContextMenu()
-{
-    PopupMenu_Text = Named(new QMenu(this), "PopupMenu_Text");
-    QAction* chords = PopupMenu_Text->addAction(Text("Akkorde bearbeiten", "Edit chords"));
-    chords->setObjectName(QStringLiteral("PopupMenu_TextEditChords"));
-    chords->setEnabled(false);
-    connect(chords, &QAction::triggered, Item("MainMenu_TextEditChords"), &QAction::trigger);
-    QAction* mtc = PopupMenu_Text->addAction(QStringLiteral("Text bearbeiten mit MTC"));
-    mtc->setObjectName(QStringLiteral("PopupMenu_TextEditMTC"));
-    mtc->setEnabled(false);
-    connect(mtc, &QAction::triggered, Item("MainMenu_TextEditMTC"), &QAction::trigger);
-    connect(MyMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (MyMemo->property("hasPopup").toBool())
-            PopupMenu_Text->exec(MyMemo->mapToGlobal(pos));
-    });
-}
-
-void TMainForm::FillHistoryMenu()
-{
-    const auto& entries = doc_.Recent().Entries();
-    for (std::size_t i = 0; i < HistoryItems.size(); ++i) {
-        const bool present = i < entries.size();
-        HistoryItems[i]->setText(present ? QString::fromStdString(entries[i]) : QString());
-        HistoryItems[i]->setVisible(present || i == 0);
-    }
-    Item("MainMenu_DateiHistory")->setVisible(!entries.empty());
-}
-
-void TMainForm::FillStyleMenus()
-{
-    const QString active = ActiveStyleName();
-    auto fill = [this, &active](QMenu* menu, const QStringList& names, bool dark) {
-        for (const QString& name : names) {
-            QAction* a = menu->addAction(name);
-            a->setCheckable(true);
-            a->setChecked(name == active);
-            connect(a, &QAction::triggered, this, [this, a, dark] { dark ? StyleDarkClick(a) : StyleLightClick(a); });
-        }
-    };
-    fill(MainMenu_StylesDark, DarkStyleNames(), true);
-    fill(MainMenu_StylesLight, LightStyleNames(), false);
-}
-
-void TMainForm::ApplyStoredStyle()
-{
-    auto apply = [this](const QString& name, QMenu* menu) {
-        if (name.isEmpty() || !ActivateStyle(name))
-            return; // a name the program does not know keeps the look it has
-        for (QAction* a : menu->actions())
-            if (QString(a->text()).remove('&') == name) {
-                TickStyle(a);
-                break;
-            }
-    };
-    apply(settings_.StyleDarkToLoad, MainMenu_StylesDark);
-    apply(settings_.StyleLightToLoad, MainMenu_StylesLight);
-}
-
-void TMainForm::TickStyle(QAction* item)
-{
-    for (QMenu* menu : {MainMenu_StylesDark, MainMenu_StylesLight})
-        for (QAction* a : menu->actions())
-            a->setChecked(a == item);
+    return yes;
 }
 
 } // namespace lvapp

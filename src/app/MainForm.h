@@ -1,6 +1,8 @@
 #pragma once
 // The main window: the transport panel, the song text and the menus. It holds the document and
-// the settings; every handler below calls into the document and updates widgets.
+// the settings; every handler below calls into the document and updates widgets. The handlers
+// live in one file per subject (MainForm.cpp, MainFormOpen.cpp, MainFormSave.cpp,
+// MainFormMenus.cpp, MainFormTransport.cpp), as the groups below name them.
 //
 // Threading: GUI thread only.
 #include <QMainWindow>
@@ -14,6 +16,7 @@
 #include "document/SongDocument.h"
 
 class QAction;
+class QFont;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -50,6 +53,8 @@ public:
     int WindowsMinorVersion = 0;
     bool AllFormsCreated = false;
     bool MidiDriverReady = false;
+    // True while one of this window's modal dialogs is open: the player's keyboard commands wait.
+    // Set only through a ScopedFlag, so a dialog that fails cannot leave it set.
     bool IgnorePlayerCommands = false;
     bool EditingChords = false;
     bool EditingText = false;
@@ -60,7 +65,7 @@ public:
     lv::SongDocument& Document() { return doc_; }
     const AppSettings& Settings() const { return settings_; }
 
-    // -- the open workflow and its ways in
+    // -- opening a song and every way into it (MainFormOpen.cpp)
     void DateiOeffnen(const QString& FileToOpen);
     void MainMenu_DateiOeffnenClick();
     void MainMenu_DateiMidifile1Click(int tag);
@@ -68,17 +73,24 @@ public:
     void HandOver(const QString& text);
     void Btn_GoClick();
 
-    // -- commands of the menus
+    // -- saving the song and its text (MainFormSave.cpp)
     void MainMenu_DateiSpeichernClick();
     void MainMenu_DateiSpeichernUnterClick();
-    void MainMenu_DateiProgrammBeendenClick();
     void MainMenu_TextSpeichernClick();
+
+    // -- the look of the window and the help (MainFormMenus.cpp)
     void MainMenu_TextSchriftAuswahlClick();
-    void MainMenu_HelpManualClick();
-    void MainMenu_HelpInfoClick();
     void StyleDarkClick(QAction* item);
     void StyleLightClick(QAction* item);
+    void MainMenu_HelpManualClick();
+    void MainMenu_HelpInfoClick();
+
+    // -- the transport panel (MainFormTransport.cpp)
+    void Btn_PlayClick();
     void Btn_StopClick();
+
+    // -- closing (MainForm.cpp)
+    void MainMenu_DateiProgrammBeendenClick();
 
     // The file the manual command opens for the interface language.
     QString ManualPath() const;
@@ -92,26 +104,34 @@ protected:
 private:
     // creation steps
     void BuildPanels();
+    void BuildTransport(const QFont& formFont);
     void BuildMenus();
     void BuildContextMenu();
-    void FillHistoryMenu();
     void FillStyleMenus();
     void ApplyStoredStyle();
-    void ApplyTextFont();
-    void ApplyTextColour();
     void PlaceWindow();
     void GetWindowsVersion();
 
-    // helpers of the handlers
+    // helpers of the handlers, by the file that holds them
+    // MainFormOpen.cpp
     void ShowNoSong();
     void SetTextCommands(bool loaded);
     void SetLastMidiPathSource(const QString& file);
     void OpenChosenFile(const QString& file);
+    void TryOpen(const QString& file);
+    void StopAndOpen(const QString& file);
+    void FillHistoryMenu();
+    // MainFormSave.cpp
+    bool SaveSong(const QString& path, lv::MidiSaveFormat format);
+    // MainFormMenus.cpp
+    void ApplyTextFont();
+    void ApplyTextColour();
     void TickStyle(QAction* item);
+    // MainFormTransport.cpp
     void PanelTopResize();
     void PanelSliderResize();
+    // MainForm.cpp
     bool FormCloseQuery();
-    bool SaveSong(const QString& path, lv::MidiSaveFormat format);
     double DpiFactor() const;
     QAction* Item(const char* name) const;
     QString Text(const char* german, const char* english) const;

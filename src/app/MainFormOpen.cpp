@@ -1,5 +1,7 @@
-// Loading a song and every way into it: the Open command, the recent files, a dropped file, a
-// file handed over by a second start, and the folder mode.
+// Opening a song and every way into it: the Open command, the recent files and their menu, a
+// dropped file, a file handed over by a second start, and the folder mode. The document runs the
+// open workflow; this file shows its page, enables the commands that fit the song and falls back
+// to the empty window when an open fails.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include "MainForm.h"
 #include "MyRegistry.h"
 #include "NewTrackBar.h"
+#include "ScopedFlag.h"
 
 namespace lvapp {
 
@@ -156,13 +159,12 @@ void TMainForm::SetLastMidiPathSource(const QString& file)
 
 void TMainForm::MainMenu_DateiOeffnenClick()
 {
-    IgnorePlayerCommands = true;
+    const ScopedFlag dialogOpen(IgnorePlayerCommands);
     const OpenFileRequest request{QStringLiteral("Datei laden"), settings_.LastMidiPathSource,
                                   QStringLiteral("Midi Dateien (*.mid);;Alle Dateien (*.*)"), QStringLiteral("mid")};
     const QString file = CurrentDialogs().OpenFileName(this, request);
     if (!file.isEmpty())
         OpenChosenFile(file);
-    IgnorePlayerCommands = false;
 }
 
 // A file the user chose from a menu: its folder becomes the Open dialog's, and a failed open
@@ -170,6 +172,12 @@ void TMainForm::MainMenu_DateiOeffnenClick()
 void TMainForm::OpenChosenFile(const QString& file)
 {
     SetLastMidiPathSource(file);
+    TryOpen(file);
+}
+
+// A failed open leaves the window without a song; the reason is not shown.
+void TMainForm::TryOpen(const QString& file)
+{
     try {
         DateiOeffnen(file);
     } catch (...) {
@@ -177,16 +185,37 @@ void TMainForm::OpenChosenFile(const QString& file)
     }
 }
 
+// A song that comes from outside (dropped, handed over, the folder mode) first stops the one that
+// plays and rewinds it: the first Stop pauses, the second goes back to the start.
+void TMainForm::StopAndOpen(const QString& file)
+{
+    if (doc_.Loaded()) {
+        Btn_StopClick();
+        Btn_StopClick();
+    }
+    TryOpen(file);
+}
+
 void TMainForm::MainMenu_DateiMidifile1Click(int tag)
 {
-    IgnorePlayerCommands = true;
+    const ScopedFlag opening(IgnorePlayerCommands); // the open may show a notice
     const auto& entries = doc_.Recent().Entries();
     if (tag >= 0 && static_cast<std::size_t>(tag) < entries.size()) {
         const QString file = QString::fromStdString(entries[static_cast<std::size_t>(tag)]);
         if (QFileInfo(file).isFile())
             OpenChosenFile(file);
     }
-    IgnorePlayerCommands = false;
+}
+
+void TMainForm::FillHistoryMenu()
+{
+    const auto& entries = doc_.Recent().Entries();
+    for (std::size_t i = 0; i < HistoryItems.size(); ++i) {
+        const bool present = i < entries.size();
+        HistoryItems[i]->setText(present ? QString::fromStdString(entries[i]) : QString());
+        HistoryItems[i]->setVisible(present || i == 0);
+    }
+    Item("MainMenu_DateiHistory")->setVisible(!entries.empty());
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
@@ -220,40 +249,18 @@ void TMainForm::DropFiles(const QStringList& files)
         return;
     }
     SetLastMidiPathSource(file);
-    if (doc_.Loaded()) {
-        Btn_StopClick(); // stop playing
-        Btn_StopClick(); // and rewind
-    }
-    try {
-        DateiOeffnen(file);
-    } catch (...) {
-        ShowNoSong();
-    }
+    StopAndOpen(file);
 }
 
 void TMainForm::HandOver(const QString& text)
 {
     const QString file = InstanceManager::FirstMidiFile(text);
-    if (!file.isEmpty()) {
-        if (doc_.Loaded()) {
-            Btn_StopClick();
-            Btn_StopClick();
-        }
-        try {
-            DateiOeffnen(file);
-        } catch (...) {
-            ShowNoSong();
-        }
-    }
+    if (!file.isEmpty())
+        StopAndOpen(file);
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
-}
-
-void TMainForm::Btn_StopClick()
-{
-    // The player arrives with the transport; until then there is nothing to stop.
 }
 
 // ---- folder mode --------------------------------------------------------------------------------
@@ -288,15 +295,7 @@ void TMainForm::Btn_GoClick()
             const QString song = FolderModeSong(baseDir, folderNumber_--);
             if (song.isEmpty())
                 continue;
-            if (doc_.Loaded()) {
-                Btn_StopClick();
-                Btn_StopClick();
-            }
-            try {
-                DateiOeffnen(song);
-            } catch (...) {
-                ShowNoSong();
-            }
+            StopAndOpen(song);
             folderTimer_.start(2000);
             return;
         }

@@ -1,5 +1,6 @@
 // The main window: captions in both languages, initial states, opening songs every way, the
-// recent files, dropping, closing, styles, the font rule, the manual and the about box.
+// recent files, dropping, closing, styles, the font rule, the manual and the about box, and the
+// player's keyboard commands kept off while a dialog is open.
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,16 +11,57 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <map>
+#include <stdexcept>
 
 #include "AboutForm.h"
 #include "AppTestSupport.h"
 #include "MainForm.h"
 #include "MyRegistry.h"
 #include "NewTrackBar.h"
+#include "ScopedFlag.h"
 #include "Styles.h"
 
 using namespace lvapp;
 using namespace lvtest;
+
+namespace {
+
+// The recorded answers of FakeDialogs (every file and font dialog cancelled), or a failure when
+// `Fail` is set; each time notes whether the window's player commands were off meanwhile.
+class WatchingDialogs : public FakeDialogs {
+public:
+    explicit WatchingDialogs(const TMainForm& form) : form_(form) {}
+    bool Fail = false;
+    std::vector<bool> IgnoredWhileOpen;
+
+    QString OpenFileName(QWidget* parent, const OpenFileRequest& request) override
+    {
+        Watch();
+        return FakeDialogs::OpenFileName(parent, request);
+    }
+    SaveFileAnswer SaveFileName(QWidget* parent, const SaveFileRequest& request) override
+    {
+        Watch();
+        return FakeDialogs::SaveFileName(parent, request);
+    }
+    std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override
+    {
+        Watch();
+        return FakeDialogs::ChooseFont(parent, initial);
+    }
+
+private:
+    void Watch()
+    {
+        IgnoredWhileOpen.push_back(form_.IgnorePlayerCommands);
+        if (Fail)
+            throw std::runtime_error("the dialog could not be shown");
+    }
+    const TMainForm& form_;
+};
+
+} // namespace
 
 class MainFormTests : public QObject {
     Q_OBJECT
@@ -560,6 +602,62 @@ private slots:
         QVERIFY(dialogs.Messages.empty());
         QVERIFY(!KeyInRegistry("FontName"));
         QVERIFY(!KeyInRegistry("FontSize"));
+    }
+
+    // Every command that opens a file or font dialog keeps the player's keys off while the
+    // dialog is open, and gives them back when the user cancels (the handler returns early) and
+    // when the dialog fails (an exception leaves the handler).
+    void dialogsGiveThePlayerCommandsBack_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("fails");
+        for (const char* command : {"MainMenu_DateiOeffnen", "MainMenu_DateiSpeichernUnter", "MainMenu_TextSpeichern",
+                                    "MainMenu_TextSchriftAuswahl"}) {
+            QTest::addRow("%s cancelled", command) << command << false;
+            QTest::addRow("%s fails", command) << command << true;
+        }
+    }
+    void dialogsGiveThePlayerCommandsBack()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, fails);
+        const std::map<QString, void (TMainForm::*)()> handlers{
+            {"MainMenu_DateiOeffnen", &TMainForm::MainMenu_DateiOeffnenClick},
+            {"MainMenu_DateiSpeichernUnter", &TMainForm::MainMenu_DateiSpeichernUnterClick},
+            {"MainMenu_TextSpeichern", &TMainForm::MainMenu_TextSpeichernClick},
+            {"MainMenu_TextSchriftAuswahl", &TMainForm::MainMenu_TextSchriftAuswahlClick},
+        };
+        auto f = MakeForm(NoTimer());
+        OpenByDialog(*f, Song("song.mid"));
+        QVERIFY(f->MidiFileLoaded());
+        WatchingDialogs watching(*f);
+        watching.Fail = fails;
+        SetDialogs(&watching);
+        // The handler is called directly: an exception must not travel through Qt's signals.
+        const auto run = handlers.at(command);
+        if (fails)
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, (f.get()->*run)());
+        else
+            (f.get()->*run)();
+        SetDialogs(&dialogs);
+        QCOMPARE(watching.IgnoredWhileOpen, std::vector<bool>({true}));
+        QVERIFY(!f->IgnorePlayerCommands);
+        QVERIFY(f->MidiFileLoaded());
+    }
+
+    // A flag raised again inside a raised scope stays raised until the outer scope ends.
+    void nestedScopedFlagKeepsTheOuterOne()
+    {
+        bool flag = false;
+        {
+            const ScopedFlag outer(flag);
+            {
+                const ScopedFlag inner(flag);
+                QVERIFY(flag);
+            }
+            QVERIFY(flag);
+        }
+        QVERIFY(!flag);
     }
 
     void manual()

@@ -1,0 +1,83 @@
+// Saving: the song as a MIDI file ("Speichern" in its own format, "Speichern unter" in the
+// format the user picks, after which the saved file is the song) and the page as a text file.
+// The document writes the files; this file asks for the names and reports what went wrong.
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+
+#include "Dialogs.h"
+#include "MainForm.h"
+#include "MyRegistry.h"
+#include "ScopedFlag.h"
+
+namespace lvapp {
+
+namespace {
+
+const QStringList kMidiFilters{QStringLiteral("Midi Format 0 (*.mid)"), QStringLiteral("Midi Format 1 (*.mid)")};
+
+} // namespace
+
+// Saves under the name the song was opened (or last saved) with, in the file's own format.
+void TMainForm::MainMenu_DateiSpeichernClick()
+{
+    if (!doc_.Loaded() || MidiFileName.isEmpty())
+        return;
+    const auto format = doc_.GetSong().MidiFileFormat == 0 ? lv::MidiSaveFormat::Format0 : lv::MidiSaveFormat::Format1;
+    SaveSong(MidiFileName, format);
+}
+
+void TMainForm::MainMenu_DateiSpeichernUnterClick()
+{
+    if (!doc_.Loaded())
+        return;
+    const ScopedFlag dialogOpen(IgnorePlayerCommands);
+    const SaveFileRequest request{QStringLiteral("Datei speichern"), MidiFileName, kMidiFilters,
+                                  doc_.GetSong().MidiFileFormat == 0 ? 0 : 1, QStringLiteral("mid")};
+    const SaveFileAnswer answer = CurrentDialogs().SaveFileName(this, request);
+    if (answer.Path.isEmpty())
+        return;
+    const auto format = answer.Filter == 0 ? lv::MidiSaveFormat::Format0 : lv::MidiSaveFormat::Format1;
+    if (!SaveSong(answer.Path, format))
+        return;
+    // From now on the song is the saved file: the title, Save and the recent files say so.
+    MidiFileName = answer.Path;
+    setWindowTitle(kTitle + QStringLiteral(" - ") + MidiFileName);
+    doc_.Recent().Add(MidiFileName.toStdString());
+    WriteStrToReg(QStringLiteral("LastMidifilesList"), QString::fromStdString(doc_.Recent().Joined()));
+    FillHistoryMenu();
+}
+
+bool TMainForm::SaveSong(const QString& path, lv::MidiSaveFormat format)
+{
+    const lv::MidiSaveResult result = doc_.SaveMidi(path.toStdString(), format);
+    if (!result.Ok())
+        CurrentDialogs().Message(this, kTitle, QString::fromStdString(result.Message), Dialogs::Icon::Warning);
+    return result.Ok();
+}
+
+// The page as plain text, chord lines included, so the printout of a text editor matches the view.
+void TMainForm::MainMenu_TextSpeichernClick()
+{
+    if (!doc_.Loaded())
+        return;
+    const ScopedFlag dialogOpen(IgnorePlayerCommands);
+    QString proposal = TextFileName;
+    if (proposal.isEmpty()) {
+        const QFileInfo song(MidiFileName);
+        proposal = song.dir().filePath(song.completeBaseName() + QStringLiteral(".txt"));
+    }
+    const SaveFileRequest request{QStringLiteral(" Text speichern"), proposal,
+                                  {QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Alle Dateien (*.*)")}, 0,
+                                  QStringLiteral("txt")};
+    const SaveFileAnswer answer = CurrentDialogs().SaveFileName(this, request);
+    if (answer.Path.isEmpty())
+        return;
+    const lv::MidiSaveResult result = doc_.SaveText(answer.Path.toStdString(), lv::SongDocument::TextFormat::Plain);
+    if (result.Ok())
+        TextFileName = answer.Path;
+    else
+        CurrentDialogs().Message(this, kTitle, QString::fromStdString(result.Message), Dialogs::Icon::Warning);
+}
+
+} // namespace lvapp
