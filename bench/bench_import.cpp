@@ -6,9 +6,10 @@
 
 #include <memory>
 
+#include "document/OpenWorkflow.h"
 #include "accuracy/ProgressionSongs.h"
-#include "chords/ImportSession.h"
-#include "chords/InsertChords.h"
+#include "chordimport/ImportSession.h"
+#include "chordimport/InsertChords.h"
 #include "lyrics/ChordLines.h"
 #include "lyrics/LyricsText.h"
 #include "song/MidiDecoder.h"
@@ -78,13 +79,8 @@ std::string DenseChordSong()
 const lv::Song& OpenedSong()
 {
     static const lv::Song song = [] {
-        lv::Song s;
-        lv::PatchTables patches;
-        lv::DecodeMidiData(DenseChordSong(), s, patches, lv::DecodeOptions{});
-        lv::BuildTimeMap(s);
-        lv::DecodeXFChords(s);
-        lv::OpenLyricsText(s, "dense.mid", lv::DefaultChordLineRules());
-        return s;
+        const lv::PatchTables patches;
+        return std::move(*lv::OpenSongBytes("dense.mid", DenseChordSong(), patches).song);
     }();
     return song;
 }

@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <map>
 
+#include "document/OpenWorkflow.h"
 #include "ProgressionSongs.h"
-#include "chords/ImportSession.h"
+#include "chordimport/ImportSession.h"
 #include "lyrics/ChordLines.h"
 #include "lyrics/LyricsText.h"
 #include "song/MidiDecoder.h"
@@ -32,12 +33,8 @@ std::string Suffix(const std::string& name);
 
 Score Run(const lvaccuracy::GeneratedSong& generated)
 {
-    lv::Song song;
-    lv::PatchTables patches;
-    lv::DecodeMidiData(generated.bytes, song, patches, lv::DecodeOptions{});
-    lv::BuildTimeMap(song);
-    lv::DecodeXFChords(song);
-    lv::OpenLyricsText(song, "accuracy.mid", lv::DefaultChordLineRules());
+    const lv::PatchTables patches;
+    lv::Song song = std::move(*lv::OpenSongBytes("accuracy.mid", generated.bytes, patches).song);
 
     lv::ImportDialogState state;
     lv::PrepareImportDialog(song, state, lv::Language::English);

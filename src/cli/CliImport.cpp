@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "chords/ImportSession.h"
+#include "chordimport/ImportSession.h"
 
 namespace lvcli {
 

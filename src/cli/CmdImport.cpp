@@ -1,8 +1,8 @@
 // Commands of the chord import: analyse (the per-channel chord counts the import dialog shows)
 // and chords (the import as the dialog runs it after "Importieren", printing the page).
 #include "CliImport.h"
-#include "chords/ImportSession.h"
-#include "chords/ImportXF.h"
+#include "chordimport/ImportSession.h"
+#include "chordimport/ImportXF.h"
 #include "lyrics/ChordLines.h"
 #include "lyrics/HyphenArray.h"
 

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "CliImport.h"
-#include "editing/DemoSong.h"
+#include "demo/DemoSong.h"
 
 namespace lvcli {
 namespace {
@@ -64,7 +64,7 @@ void Register(CLI::App& app, CliContext& ctx)
     {
         auto* cmd = app.add_subcommand("make-demo", "Generate the demo song from its description");
         auto out = std::make_shared<std::string>();
-        auto description = std::make_shared<std::string>(LYRA_DATA_DIR "/demo/amazing-grace.txt");
+        auto description = std::make_shared<std::string>(LYRA_DATA_DIR "/demo/amazing-grace.song-description");
         cmd->add_option("OUT", *out, "The MIDI file to write")->required();
         cmd->add_option("--description", *description, "The song's description")->capture_default_str();
         cmd->callback([&ctx, out, description] {

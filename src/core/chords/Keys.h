@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chords/ChordImportTypes.h"
+#include "chords/ChordTypes.h"
 #include "song/Song.h"
 
 namespace lv {

@@ -7,7 +7,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "editing/TextExport.h"
+#include "export/TextExport.h"
+#include "document/OpenWorkflow.h"
 #include "lyrics/LyricsText.h"
 #include "song/MidiDecoder.h"
 #include "song/MidiError.h"
@@ -102,19 +103,10 @@ void SongDocument::OpenBytes(const std::string& name, const std::string& bytes)
 {
     // The old song goes first; a failed open leaves none, and nothing half-built is visible.
     Close();
-    auto song = std::make_unique<Song>();
-    song->MidiFileName = name;
-    CheckFileLength(bytes, settings_.CurrLanguage);
-    DecodeMidiData(bytes, *song, patches_, {settings_.CurrLanguage, settings_.PrevCommandMode});
-    BuildTimeMap(*song);
-    DecodeXFChords(*song);
-    const LyricsOpenResult text =
-        OpenLyricsText(*song, name, ChordRules(), settings_.CurrLanguage);
-    for (TMyTrack& trk : song->MidiTrack)
-        trk.TrkPlayEvent = trk.TrkFirstEvent();
-    song->CurrentHyphen = -1;
-    song->MidiFileLoaded = true;
-    song_ = std::move(song);
+    OpenedSong opened =
+        OpenSongBytes(name, bytes, patches_, {settings_.CurrLanguage, settings_.PrevCommandMode, ChordRules()});
+    const LyricsOpenResult& text = opened.Text;
+    song_ = std::move(opened.song);
     beatGrid_ = text.BeatGrid;
     lineSynchronised_ = text.LineSynchronised;
     lyricsChordsPresent_ = text.Census.LyricsChordsPresent;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chords/ImportSession.h"
+#include "chordimport/ImportSession.h"
 #include "document/TrackListGuard.h"
 #include "lyrics/ChordLines.h"
 #include "song/MidiWriter.h"

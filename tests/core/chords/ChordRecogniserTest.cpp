@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "chords/ChannelAnalysis.h"
 #include "chords/ChordRecogniser.h"
 
 using namespace lv;
@@ -415,21 +414,4 @@ TEST(ChordRecogniser, TopologyOfOtherLengths)
     chord.Topology = Topology({60, 64, 67}) + "1111"; // beyond note 127 nothing counts
     FindChord(chord, pattern);
     EXPECT_EQ(chord.Name, "C");
-}
-
-TEST(ChordRecogniser, ChannelAnalysisNamesNoteSetsThroughIt)
-{
-    NoteSet notes;
-    for (int n : {36, 55, 59, 62, 65, 69})
-        notes.Set(n);
-    const RecognisedChord r = ChordNamer::RecogniseUncached(notes);
-    EXPECT_TRUE(r.Found);
-    EXPECT_EQ(r.Name, "G7(9)/C");
-    EXPECT_EQ(r.Root, 0x35);
-    EXPECT_EQ(r.Type, 22);
-    EXPECT_EQ(r.Bass, 0);
-    NoteSet two;
-    two.Set(60);
-    two.Set(64);
-    EXPECT_FALSE(ChordNamer::RecogniseUncached(two).Found);
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "chords/ChannelAnalysis.h"
-#include "chords/ChordImportTypes.h"
+#include "chordimport/ChannelAnalysis.h"
+#include "chordimport/ChordImportTypes.h"
 #include "chords/Keys.h"
 #include "song/Song.h"
 #include "util/Language.h"

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "chords/ChordImportTypes.h"
+#include "chordimport/ChordImportTypes.h"
 #include "song/Song.h"
 
 namespace lv {

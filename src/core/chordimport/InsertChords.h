@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chords/ChordImportTypes.h"
+#include "chordimport/ChordImportTypes.h"
 #include "song/Song.h"
 
 namespace lv {

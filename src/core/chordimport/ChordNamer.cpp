@@ -1,5 +1,5 @@
 // The channel analysis names its note sets through the recogniser.
-#include "chords/ChannelAnalysis.h"
+#include "chordimport/ChannelAnalysis.h"
 #include "chords/ChordRecogniser.h"
 
 namespace lv {

@@ -1,7 +1,7 @@
-#include "chords/ImportSession.h"
+#include "chordimport/ImportSession.h"
 
-#include "chords/ImportXF.h"
-#include "chords/InsertChords.h"
+#include "chordimport/ImportXF.h"
+#include "chordimport/InsertChords.h"
 
 namespace lv {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ImportFixture.h"
-#include "chords/ChannelAnalysis.h"
+#include "chordimport/ChannelAnalysis.h"
 
 namespace {
 
@@ -145,3 +145,20 @@ TEST(ChannelAnalysis, BassChannelFromSoundOrProgram)
 }
 
 } // namespace
+
+TEST(ChannelAnalysis, NamesNoteSetsThroughTheRecogniser)
+{
+    lv::NoteSet notes;
+    for (int n : {36, 55, 59, 62, 65, 69})
+        notes.Set(n);
+    const lv::RecognisedChord r = lv::ChordNamer::RecogniseUncached(notes);
+    EXPECT_TRUE(r.Found);
+    EXPECT_EQ(r.Name, "G7(9)/C");
+    EXPECT_EQ(r.Root, 0x35);
+    EXPECT_EQ(r.Type, 22);
+    EXPECT_EQ(r.Bass, 0);
+    lv::NoteSet two;
+    two.Set(60);
+    two.Set(64);
+    EXPECT_FALSE(lv::ChordNamer::RecogniseUncached(two).Found);
+}

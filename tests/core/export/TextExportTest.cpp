@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editing/TextExport.h"
+#include "export/TextExport.h"
 
 using namespace lv;
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "chords/ChannelAnalysis.h"
-#include "chords/ChordImportTypes.h"
-#include "chords/ImportMidi.h"
+#include "chordimport/ChannelAnalysis.h"
+#include "chordimport/ChordImportTypes.h"
+#include "chordimport/ImportMidi.h"
 #include "chords/Keys.h"
 #include "song/Song.h"
 #include "util/Language.h"

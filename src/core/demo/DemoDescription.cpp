@@ -1,4 +1,4 @@
-#include "editing/DemoDescription.h"
+#include "demo/DemoDescription.h"
 
 #include <algorithm>
 #include <charconv>

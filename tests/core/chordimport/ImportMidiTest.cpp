@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ImportFixture.h"
-#include "chords/ImportMidi.h"
-#include "chords/ImportSession.h"
+#include "chordimport/ImportMidi.h"
+#include "chordimport/ImportSession.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ImportFixture.h"
-#include "chords/ImportSession.h"
-#include "chords/ImportXF.h"
+#include "chordimport/ImportSession.h"
+#include "chordimport/ImportXF.h"
 
 namespace {
 

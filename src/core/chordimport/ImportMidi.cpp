@@ -1,10 +1,10 @@
-#include "chords/ImportMidi.h"
+#include "chordimport/ImportMidi.h"
 #include "song/MidiVocabulary.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "chords/ImportXF.h"
+#include "chordimport/ImportXF.h"
 #include "timebase/TimeMap.h"
 
 namespace lv {

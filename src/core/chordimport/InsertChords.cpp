@@ -1,8 +1,8 @@
-#include "chords/InsertChords.h"
+#include "chordimport/InsertChords.h"
 
 #include <algorithm>
 
-#include "chords/ImportMidi.h"
+#include "chordimport/ImportMidi.h"
 #include "lyrics/HyphenArray.h"
 #include "timebase/TimeMap.h"
 #include "util/Cp1252.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chords/ChordImportTypes.h"
+#include "chordimport/ChordImportTypes.h"
 #include "chords/Keys.h"
 #include "song/Song.h"
 

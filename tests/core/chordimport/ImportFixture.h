@@ -1,33 +1,24 @@
 #pragma once
-// Songs for the chord import tests, opened from MIDI bytes as the open workflow does it: decode,
-// time map, XF chords, syllables (or beat grid) with their backup.
+// Songs for the chord import tests, opened from MIDI bytes through the program's open workflow.
 #include <algorithm>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "MidiBytes.h"
 #include "lyrics/ChordLines.h"
+#include "document/OpenWorkflow.h"
 #include "lyrics/HyphenArray.h"
-#include "lyrics/LyricsText.h"
-#include "song/MidiDecoder.h"
 #include "song/PatchTables.h"
 #include "song/Song.h"
-#include "song/XfChords.h"
 #include "timebase/TimeMap.h"
 
 namespace lvtest {
 
 inline lv::Song OpenSong(const Bytes& bytes, const std::string& name = "song.mid")
 {
-    lv::Song song;
-    song.MidiFileName = name;
-    lv::PatchTables patches;
-    lv::DecodeMidiData(AsString(bytes), song, patches, lv::DecodeOptions{});
-    lv::BuildTimeMap(song);
-    lv::DecodeXFChords(song);
-    lv::OpenLyricsText(song, name, lv::DefaultChordLineRules());
-    song.MidiFileLoaded = true;
-    return song;
+    static const lv::PatchTables patches;
+    return std::move(*lv::OpenSongBytes(name, AsString(bytes), patches).song);
 }
 
 // The page as the text view shows it.

@@ -1,10 +1,10 @@
-#include "editing/DemoSong.h"
+#include "demo/DemoSong.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "editing/DemoDescription.h"
+#include "demo/DemoDescription.h"
 #include "util/Cp1252.h"
 
 namespace lv {

@@ -1,4 +1,4 @@
-#include "editing/TextExport.h"
+#include "export/TextExport.h"
 
 #include "util/Cp1252.h"
 

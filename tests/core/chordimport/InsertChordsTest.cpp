@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "ImportFixture.h"
-#include "chords/InsertChords.h"
+#include "chordimport/InsertChords.h"
 
 namespace {
 

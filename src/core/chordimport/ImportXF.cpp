@@ -1,4 +1,4 @@
-#include "chords/ImportXF.h"
+#include "chordimport/ImportXF.h"
 
 #include <algorithm>
 

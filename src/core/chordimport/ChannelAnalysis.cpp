@@ -1,4 +1,4 @@
-#include "chords/ChannelAnalysis.h"
+#include "chordimport/ChannelAnalysis.h"
 #include "song/MidiVocabulary.h"
 
 #include <algorithm>

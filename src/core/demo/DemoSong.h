@@ -1,7 +1,8 @@
 #pragma once
 // The demo song that ships with the program, generated from a readable description
-// (data/demo/amazing-grace.txt) instead of being edited in a sequencer, so every byte of it can
-// be reviewed and regenerated.
+// (data/demo/amazing-grace.song-description) instead of being edited in a sequencer, so every
+// byte of it can be reviewed and regenerated. The description has no ".txt" name, so saving
+// the demo song's text never offers to overwrite it.
 //
 // The description gives the settings (title, time base, tempo, time signature, key, upbeat,
 // sounds, accompaniment patterns), the tune line by line as notes with lengths, one chord per

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editing/DemoSong.h"
+#include "demo/DemoSong.h"
 
 #include "FileBytes.h"
 
@@ -76,7 +76,7 @@ std::map<std::int32_t, std::vector<int>> NoteOns(const TMyTrack& track)
 
 TEST(DemoSong, TheCommittedDemoIsWhatItsDescriptionMakes)
 {
-    const DemoFile demo = BuildDemoFile(ReadFile(LYRA_DATA_DIR "/demo/amazing-grace.txt"));
+    const DemoFile demo = BuildDemoFile(ReadFile(LYRA_DATA_DIR "/demo/amazing-grace.song-description"));
     ASSERT_TRUE(demo.Ok()) << demo.Error;
     // If this fails after a change of the description or the generator, regenerate the file:
     // lyravane-cli make-demo data/demo/amazing-grace.mid

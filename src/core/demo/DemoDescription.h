@@ -1,5 +1,6 @@
 #pragma once
-// The readable description of the demo song (data/demo/amazing-grace.txt) and its reader.
+// The readable description of the demo song (data/demo/amazing-grace.song-description) and its
+// reader.
 //
 // Settings come first as "name: value" (title, credit, ticks, tempo, time, key, upbeat,
 // melody-program, piano-program, bass-program, piano, bass, drums); then the sections [tune]
