@@ -9,6 +9,7 @@
 
 #include "export/TextExport.h"
 #include "document/OpenWorkflow.h"
+#include "lyrics/LyricsOffset.h"
 #include "lyrics/LyricsText.h"
 #include "song/MidiDecoder.h"
 #include "song/MidiError.h"
@@ -182,6 +183,14 @@ void SongDocument::WriteBackLyrics()
 {
     if (song_ && song_->TextChanged)
         ChangeTrackLists([this] { InsertLyrics(*song_, settings_.CurrLanguage); });
+}
+
+bool SongDocument::ApplyLyricsOffset(std::int32_t offsetMs)
+{
+    if (!song_ || !MoveSyllablesByOffset(*song_, offsetMs))
+        return false;
+    ChangeTrackLists([this] { InsertLyrics(*song_, settings_.CurrLanguage); });
+    return true;
 }
 
 void SongDocument::ChangeTrackLists(const std::function<void()>& change)

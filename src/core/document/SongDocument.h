@@ -99,6 +99,11 @@ public:
     // playing does this).
     void WriteBackLyrics();
 
+    // "Übernehmen" of the lyrics-offset dialog: moves every syllable by the offset (positive:
+    // earlier) and writes them back into the lyrics track, so the player meets them at their
+    // new times. False, and nothing changed, for 0 or a song without syllables.
+    bool ApplyLyricsOffset(std::int32_t offsetMs);
+
     // The player, once it exists: every later change of the track lists goes through it. The
     // guard must outlive the document or be reset to nullptr first.
     void SetTrackListGuard(TrackListGuard* guard) { guard_ = guard; }

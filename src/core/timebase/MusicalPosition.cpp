@@ -13,6 +13,21 @@ std::int32_t FindTimeZoneOfTime(const Song& song, std::int32_t timeMs)
     return FindTimeZoneBy(song, timeMs, &TTimeZone::Time);
 }
 
+namespace {
+
+std::int32_t TicksInSegment(const TTimeZone& z, std::int32_t timeMs)
+{
+    const double since = double(timeMs) - z.Time;
+    return z.SongPosition + (z.TempoComp > 0 ? RoundHalfEven(since / z.TempoComp) : 0);
+}
+
+} // namespace
+
+std::int32_t TimeToSongPosition(const Song& song, std::int32_t timeMs)
+{
+    return TicksInSegment(song.TimeZone[FindTimeZoneOfTime(song, timeMs)], timeMs);
+}
+
 MusicalPosition MusicalPositionOfTime(const Song& song, std::int32_t timeMs)
 {
     MusicalPosition out;
@@ -20,7 +35,7 @@ MusicalPosition MusicalPositionOfTime(const Song& song, std::int32_t timeMs)
     const TTimeZone& z = song.TimeZone[out.Segment];
     out.Tempo = z.Tempo;
     const double since = double(timeMs) - z.Time;
-    out.SongPositionTicks = z.SongPosition + (z.TempoComp > 0 ? RoundHalfEven(since / z.TempoComp) : 0);
+    out.SongPositionTicks = TicksInSegment(z, timeMs);
 
     // Beats since the segment start, in single precision as the display always counted them.
     const float den = z.TS_Denominator == 0 ? 1.0f : float(z.TS_Denominator);

@@ -21,6 +21,10 @@ std::int32_t FindTimeZoneOfTime(const Song& song, std::int32_t timeMs);
 
 MusicalPosition MusicalPositionOfTime(const Song& song, std::int32_t timeMs);
 
+// The song position of a time: the segment's start plus the time since it in ticks, rounded
+// half to even.
+std::int32_t TimeToSongPosition(const Song& song, std::int32_t timeMs);
+
 // Measure and beat as the position label shows them: "12:03", "4:10".
 std::string PositionLabelText(std::int32_t measure, std::int32_t beat);
 

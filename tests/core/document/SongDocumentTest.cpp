@@ -182,3 +182,29 @@ TEST(SongDocument, LyricsWriteBackRunsThroughTheTrackListGuard)
     EXPECT_FALSE(song.TextChanged);
     doc.SetTrackListGuard(nullptr);
 }
+
+TEST(SongDocument, LyricsOffsetMovesTheLyricEventsThroughTheGuard)
+{
+    SongDocument doc;
+    doc.OpenBytes("/songs/hello.mid", AsString(LyricSong()));
+    RecordingGuard guard;
+    guard.song = &doc.GetSong();
+    doc.SetTrackListGuard(&guard);
+
+    EXPECT_FALSE(doc.ApplyLyricsOffset(0));
+    EXPECT_EQ(guard.Calls, 0);
+
+    // 120 bpm at 480 ticks: 250 ms later is 240 ticks later.
+    const auto lyricAt = [&](const std::string& text) {
+        for (const TypMidiEvent& e : doc.GetSong().LyricsTrack().Events)
+            if (e.Meta == text)
+                return e.Position;
+        return -1;
+    };
+    ASSERT_EQ(lyricAt("lo "), 120);
+    EXPECT_TRUE(doc.ApplyLyricsOffset(-250));
+    EXPECT_EQ(guard.Calls, 1);
+    EXPECT_EQ(lyricAt("lo "), 360);
+    EXPECT_EQ(doc.PageText(), "Hello world\n\nGoodbye\n");
+    doc.SetTrackListGuard(nullptr);
+}
