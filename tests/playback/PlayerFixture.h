@@ -1,8 +1,11 @@
 #pragma once
 // Shared pieces of the player tests: a song made from bytes, a sink that records what it is
 // given, and a fake synthesizer that records its slices.
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "Clock.h"
@@ -81,12 +84,20 @@ public:
         refused_ = msg;
         refuseTimes_ = times;
     }
+    // A slow port: each message takes this long after it was taken (widens a race's window).
+    std::atomic<int> putDelayUs{0};
     int usedWhileClosed = 0;
     int opens = 0;
     int closes = 0;
 
 private:
     void Put(Msg msg, const char* notOpen)
+    {
+        Take(std::move(msg), notOpen);
+        if (const int us = putDelayUs.load())
+            std::this_thread::sleep_for(std::chrono::microseconds(us));
+    }
+    void Take(Msg msg, const char* notOpen)
     {
         std::lock_guard lock(m_);
         if (!open_) {

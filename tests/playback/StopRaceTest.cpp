@@ -32,6 +32,7 @@ TEST(StopRace, NothingFollowsTheStopMessagesAndNothingUsesAClosedPort)
     lv::TMidiPlayer player(clock);
     player.SetSong(&doc->GetSong());
     player.SetSink(&sink);
+    sink.putDelayUs = 100; // a step of four events then lasts about half of its millisecond
     lv::PlayerThread timer(clock, [&player] { player.PlayerTimerTimer(); });
 
     std::mt19937 random(7);
