@@ -42,6 +42,12 @@ void TMidiPlayer::SetEngine(InstrumentEngine* engine)
     engine_ = engine;
 }
 
+void TMidiPlayer::SetProbe(SendProbe* probe)
+{
+    std::lock_guard lock(stepMutex_);
+    probe_ = probe;
+}
+
 void TMidiPlayer::SizeSysexBuffer()
 {
     std::size_t longest = 0;

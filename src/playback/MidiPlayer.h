@@ -72,7 +72,7 @@ public:
     void SetSink(MidiSink* sink);
     // The synthesizer route; nullptr when there is none.
     void SetEngine(InstrumentEngine* engine);
-    void SetProbe(SendProbe* probe) { probe_ = probe; }
+    void SetProbe(SendProbe* probe);
 
     void InitializeChasedData();
     // Starts from TimePosition. False when nothing started (no song, no port, Open failed,
