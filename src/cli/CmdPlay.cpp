@@ -12,6 +12,7 @@
 #include "PortList.h"
 #include "lyrics/HyphenArray.h"
 #include "timebase/MusicalPosition.h"
+#include "timebase/TimeMap.h"
 #ifdef LYRA_HAVE_RTMIDI
 #include "RtMidiPort.h"
 #endif
@@ -48,8 +49,8 @@ std::vector<LyricLine> LyricLines(const lv::Song& song)
             open = false;
             continue;
         }
-        if (!open)
-            lines.push_back({h.TimePosition, {}});
+        if (!open) // the pieces keep ticks; the time map gives their time
+            lines.push_back({lv::SongPositionToTime(song, h.SongPosition), {}});
         open = true;
         lines.back().text += h.Text;
     }
