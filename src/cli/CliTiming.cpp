@@ -84,9 +84,12 @@ nlohmann::ordered_json RunTiming(lv::Song& song, std::int32_t from, std::int32_t
     std::atomic<bool> quit{false};
     std::vector<std::int64_t> referenceNs;
     referenceNs.reserve(std::size_t(std::max(end - from, 0)) + 10000);
+    std::int64_t referenceCpuNs = 0, referenceWallNs = 0;
     std::thread reference([&] {
         lv::RequestRealTimePriority();
+        const std::int64_t cpuStart = lv::ThisThreadCpuNs();
         std::int64_t deadline = lv::MonotonicNs();
+        const std::int64_t wallStart = deadline;
         while (!quit.load(std::memory_order_relaxed)) {
             deadline += 1'000'000;
             timespec ts{deadline / 1'000'000'000, long(deadline % 1'000'000'000)};
@@ -95,6 +98,8 @@ nlohmann::ordered_json RunTiming(lv::Song& song, std::int32_t from, std::int32_t
             if (referenceNs.size() < referenceNs.capacity())
                 referenceNs.push_back(lv::MonotonicNs() - deadline);
         }
+        referenceCpuNs = lv::ThisThreadCpuNs() - cpuStart;
+        referenceWallNs = lv::MonotonicNs() - wallStart;
     });
 
     bool realTime = false;
@@ -125,7 +130,10 @@ nlohmann::ordered_json RunTiming(lv::Song& song, std::int32_t from, std::int32_t
     out["p99Ms"] = measured["p99Ms"];
     out["maxMs"] = measured["maxMs"];
     out["cpuPercent"] = cpuPercent;
-    out["reference"] = Percentiles(referenceNs);
+    nlohmann::ordered_json ref = Percentiles(referenceNs);
+    // What merely waking every millisecond costs on this machine, for comparison.
+    ref["cpuPercent"] = referenceWallNs > 0 ? 100.0 * double(referenceCpuNs) / double(referenceWallNs) : 0.0;
+    out["reference"] = ref;
     out["realTime"] = realTime;
     return out;
 }

@@ -474,7 +474,7 @@ class PlayCli(unittest.TestCase):
         self.assertEqual(out["events"], 3)
         for key in ["p50Ms", "p99Ms", "maxMs", "cpuPercent"]:
             self.assertGreaterEqual(out[key], 0, key)
-        self.assertEqual(set(out["reference"]), {"p50Ms", "p99Ms", "maxMs"})
+        self.assertEqual(set(out["reference"]), {"p50Ms", "p99Ms", "maxMs", "cpuPercent"})
 
 
 if __name__ == "__main__":
