@@ -1,0 +1,55 @@
+#pragma once
+// A dense song for the player's measurements: 16 channels, each with a note on, a controller
+// and a note off every 8 ms, which makes about 2000 events per second, for `seconds` seconds.
+// 500 ticks per quarter at 120 bpm: one tick is one millisecond.
+#include <cstdint>
+#include <string>
+
+#include "../DenseSong.h"
+
+namespace lvbench {
+
+inline std::string DenseTimedSong(int seconds)
+{
+    const int channels = 16;
+    std::string file = "MThd";
+    PutBE(file, 6, 4);
+    PutBE(file, 1, 2);
+    PutBE(file, channels + 1, 2);
+    PutBE(file, 500, 2);
+    std::string conductor;
+    PutVlq(conductor, 0);
+    conductor += "\xFF\x51\x03";
+    PutBE(conductor, 500000, 3);
+    PutVlq(conductor, 0);
+    conductor += std::string("\xFF\x2F\x00", 3);
+    file += "MTrk";
+    PutBE(file, std::uint32_t(conductor.size()), 4);
+    file += conductor;
+    for (int ch = 0; ch < channels; ++ch) {
+        std::string body;
+        PutVlq(body, std::uint32_t(ch % 8)); // spread the channels over the 8 ms
+        for (int t = 0; t < seconds * 1000 / 8; ++t) {
+            const int note = 40 + (t * 7 + ch * 3) % 40;
+            body += char(0x90 | ch);
+            body += char(note);
+            body += char(80);
+            PutVlq(body, 3);
+            body += char(0xB0 | ch);
+            body += char(11);
+            body += char(t % 128);
+            PutVlq(body, 4);
+            body += char(0x80 | ch);
+            body += char(note);
+            body += char(0);
+            PutVlq(body, 1);
+        }
+        body += std::string("\xFF\x2F\x00", 3);
+        file += "MTrk";
+        PutBE(file, std::uint32_t(body.size()), 4);
+        file += body;
+    }
+    return file;
+}
+
+} // namespace lvbench
