@@ -438,5 +438,44 @@ class ImportThenSaveCli(unittest.TestCase):
             os.unlink(song)
 
 
+class PlayCli(unittest.TestCase):
+    """ports and play as far as they run without a MIDI server (the JACK peer test does the rest)."""
+
+    @classmethod
+    def setUpClass(cls):
+        conductor = meta(0, 0x51, bytes([0x07, 0xA1, 0x20])) + END
+        notes = bytes([0x00, 0x90, 60, 100]) + vlq(240) + bytes([0x80, 60, 0]) + vlq(240) + bytes([0x90, 62, 100]) + END
+        cls.path = write_temp(smf(1, 480, [conductor, notes]))
+
+    @classmethod
+    def tearDownClass(cls):
+        os.unlink(cls.path)
+
+    def test_ports_is_a_list_of_named_destinations(self):
+        r = run("ports")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        ports = json.loads(r.stdout)
+        self.assertIsInstance(ports, list)
+        for p in ports:
+            self.assertEqual(set(p), {"name", "api", "deviceId"})
+            self.assertIn(p["api"], ["ALSA", "JACK", "WinMM"])
+        names = [p["name"].lower() for p in ports]
+        self.assertEqual(names, sorted(names))
+
+    def test_play_to_an_unknown_port_exits_2(self):
+        r = run("play", self.path, "--port", "No Such Port 42")
+        self.assertEqual(r.returncode, 2)
+        self.assertRegex(r.stderr, "Unknown MIDI port: No Such Port 42|No MIDI output port found")
+
+    def test_timing_reports_every_event(self):
+        r = run("play", self.path, "--timing")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        out = json.loads(r.stdout)
+        self.assertEqual(out["events"], 3)
+        for key in ["p50Ms", "p99Ms", "maxMs", "cpuPercent"]:
+            self.assertGreaterEqual(out[key], 0, key)
+        self.assertEqual(set(out["reference"]), {"p50Ms", "p99Ms", "maxMs"})
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -1,0 +1,42 @@
+#pragma once
+// What the player needs of the built-in software synthesizer: it takes MIDI messages, renders
+// audio in slices the player asks for every millisecond, and keeps the counters of how far it
+// has rendered. The synthesizer engine implements it; tests use a fake.
+//
+// Threading: SendMidiData, SendSysex and PutNewData are called on the player's timer thread
+// (and SendMidiData on the GUI thread in Play and Stop), always under the player's step mutex.
+// The counters are written only there as well; the audio thread reads none of them.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace lv {
+
+class InstrumentEngine {
+public:
+    virtual ~InstrumentEngine() = default;
+
+    // The instrument is loaded and connected.
+    virtual bool VSTiLoaded() const = 0;
+    virtual void SendMidiData(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) = 0;
+    virtual void SendSysex(const std::uint8_t* bytes, std::size_t length) = 0;
+    // Renders this many bytes of stereo 32-bit float audio into the output queue.
+    virtual void PutNewData(int bytesToPut) = 0;
+    // Playback buffer length plus device latency, in milliseconds: decides how many mixed
+    // buffers the start waits for.
+    virtual std::uint32_t AudioTotalLatencyTime() const = 0;
+    // Before a start: throw away what the mixer still holds and empty the output queue.
+    virtual void PrepareStart() {}
+
+    // Song time up to which audio has been rendered.
+    std::atomic<std::int32_t> VSTiLastPutTime{0};
+    // Clock at the start of a fade-out, and milliseconds since.
+    std::atomic<std::int64_t> VSTiStartCounter{0};
+    std::atomic<std::int64_t> VSTiTimeCounter{0};
+};
+
+// Bytes of one 1 ms slice ending at millisecond m: 441 frames of 8 bytes per 10 ms, as nine
+// slices of 44 frames and one of 45.
+inline int SliceBytes(std::int64_t m) { return m % 10 == 0 ? 360 : 352; }
+
+} // namespace lv

@@ -1,0 +1,362 @@
+#include "MidiPlayer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace lv {
+namespace {
+
+constexpr std::array<std::uint8_t, 10> kChaseReset{0, 255, 255, 127, 40, 64, 0, 0, 64, 100};
+// The tick ends the song by itself this long after its last event, if nobody else did.
+constexpr std::int32_t kAutoStopAfterMs = 3000;
+// A longer stall of the timer leaves that stretch of synthesizer audio unrendered.
+constexpr std::int64_t kMaxRenderGapMs = 100;
+constexpr std::int64_t kFadeTailMs = 3500;
+
+} // namespace
+
+TMidiPlayer::TMidiPlayer(Clock& clock) : clock_(clock)
+{
+    InitializeChasedData();
+}
+
+void TMidiPlayer::SetSong(Song* song)
+{
+    std::lock_guard lock(stepMutex_);
+    song_ = song;
+    TimePosition = 0;
+    SongLength = song ? song->SongLength : 0;
+    SizeSysexBuffer();
+}
+
+void TMidiPlayer::SetSink(MidiSink* sink)
+{
+    std::lock_guard lock(stepMutex_);
+    sink_ = sink;
+}
+
+void TMidiPlayer::SetEngine(InstrumentEngine* engine)
+{
+    std::lock_guard lock(stepMutex_);
+    engine_ = engine;
+}
+
+void TMidiPlayer::SetProbe(SendProbe* probe)
+{
+    std::lock_guard lock(stepMutex_);
+    probe_ = probe;
+}
+
+void TMidiPlayer::SizeSysexBuffer()
+{
+    std::size_t longest = 0;
+    if (song_)
+        for (const TMyTrack& trk : song_->MidiTrack)
+            for (const TypMidiEvent& e : trk.Events)
+                if (e.Command == 0xF0 || e.Command == 0xF7)
+                    longest = std::max(longest, e.Meta.size());
+    sysexBuffer_.assign(longest + 1, 0);
+}
+
+void TMidiPlayer::InitializeChasedData()
+{
+    for (auto& row : chasedData_)
+        row = kChaseReset;
+}
+
+ChaseTable TMidiPlayer::ChasedData() const
+{
+    std::lock_guard lock(stepMutex_);
+    return chasedData_;
+}
+
+bool TMidiPlayer::RouteActive() const
+{
+    return VSTiEnabled && UseVSTi && engine_ && engine_->VSTiLoaded();
+}
+
+void TMidiPlayer::ApplyToChase(const TypMidiEvent& e)
+{
+    if (e.Command >= 0xF0)
+        return;
+    auto& row = chasedData_[e.Command & 0x0F];
+    const std::uint8_t d1 = e.Value[0];
+    const std::uint8_t d2 = e.Value[1];
+    switch (e.Command & 0xF0) {
+    case 0xB0:
+        switch (d1) {
+        case 0: row[kChaseBankMsb] = d2; break;
+        case 7: row[kChaseVolume] = d2; break;
+        case 10: row[kChasePan] = d2; break;
+        case 11: row[kChaseExpression] = d2; break;
+        case 32: row[kChaseBankLsb] = d2; break;
+        case 91: row[kChaseReverb] = d2; break;
+        case 93: row[kChaseChorus] = d2; break;
+        default: break;
+        }
+        break;
+    case 0xC0:
+        row[kChaseProgram] = d1;
+        break;
+    case 0xE0:
+        row[kChaseBendLsb] = d1;
+        row[kChaseBendMsb] = d2;
+        break;
+    default:
+        break;
+    }
+}
+
+void TMidiPlayer::SendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
+{
+    if (UseVSTi) {
+        if (engine_)
+            engine_->SendMidiData(status, data1, data2);
+    } else if (sink_) {
+        sink_->PutShort(status, data1, data2);
+    }
+}
+
+bool TMidiPlayer::SendEvent(const TypMidiEvent& e)
+{
+    if (e.Command < 0xF0) {
+        SendShort(e.Command, e.Value[0], e.Value[1]);
+        ApplyToChase(e);
+        return true;
+    }
+    if ((e.Command != 0xF0 && e.Command != 0xF7) || e.DLength <= 0)
+        return false; // meta events and empty system exclusive are not sent
+    // Never past the stored bytes, whatever the length field says.
+    const std::size_t dataLength = std::min<std::size_t>(std::size_t(e.DLength), e.Meta.size());
+    const bool toEngine = UseVSTi;
+    // The synthesizer only knows F0 messages; a port gets the F7 escape as it stands.
+    sysexBuffer_[0] = (e.Command == 0xF7 && !toEngine) ? 0xF7 : 0xF0;
+    std::copy_n(e.Meta.data(), dataLength, sysexBuffer_.begin() + 1);
+    if (toEngine) {
+        if (engine_)
+            engine_->SendSysex(sysexBuffer_.data(), dataLength + 1);
+    } else if (sink_) {
+        sink_->PutLong(sysexBuffer_.data(), dataLength + 1);
+    }
+    return true;
+}
+
+bool TMidiPlayer::Play()
+{
+    std::lock_guard lock(stepMutex_);
+    if (!Loaded() || Playing)
+        return false;
+    if (!UseVSTi && (!sink_ || !sink_->Open()))
+        return false; // the port is opened on every play and closed on every stop
+    if (TimePosition != 0) {
+        for (int ch = 0; ch < 16; ++ch) {
+            const auto& row = chasedData_[ch];
+            const auto cc = std::uint8_t(0xB0 + ch);
+            SendShort(std::uint8_t(0xC0 + ch), row[kChaseProgram], 0);
+            SendShort(cc, 7, row[kChaseVolume]);
+            SendShort(cc, 10, row[kChasePan]);
+            SendShort(cc, 11, row[kChaseExpression]);
+            SendShort(cc, 91, row[kChaseReverb]);
+            SendShort(cc, 93, row[kChaseChorus]);
+        }
+    }
+    MidiPlayerFadeout = false;
+    const bool route = RouteActive();
+    if (route) {
+        engine_->VSTiLastPutTime = 0;
+        engine_->PrepareStart();
+    }
+    clock_.AlignToNow();
+    StartTime = clock_.NowMs() - TimePosition;
+    if (route)
+        MidiPlayerDelayStart = engine_->AudioTotalLatencyTime() < 100 ? 1 : 2;
+    else
+        State = kPlayerReady;
+    Playing = true;
+    return true;
+}
+
+void TMidiPlayer::OnAudioBlockMixed()
+{
+    // Playing starts in step with the audio buffers: after one or two mixed buffers.
+    if (MidiPlayerDelayStart.load() <= 0)
+        return;
+    if (MidiPlayerDelayStart.fetch_sub(1) == 1) {
+        StartTime = clock_.NowMs() - TimePosition;
+        State = kPlayerReady;
+    }
+}
+
+void TMidiPlayer::Stop()
+{
+    std::lock_guard lock(stepMutex_);
+    StopLocked();
+}
+
+void TMidiPlayer::StopLocked()
+{
+    if (Loaded()) {
+        if (Playing) {
+            if (RouteActive())
+                MidiPlayerFadeout = true; // the running ticks pass into the fade step
+            else
+                State = kPlayerIdle;
+            for (int ch = 0; ch < 16; ++ch) {
+                SendShort(std::uint8_t(0xB0 + ch), 120, 0); // all sound off
+                SendShort(std::uint8_t(0xB0 + ch), 123, 0); // all notes off
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!UseVSTi && sink_)
+                sink_->Close();
+        } else {
+            TimePosition = 0;
+            for (TMyTrack& trk : song_->MidiTrack)
+                trk.TrkPlayEvent = trk.TrkFirstEvent();
+        }
+    }
+    Playing = false;
+}
+
+void TMidiPlayer::MoveToPosition(std::int32_t newPosition)
+{
+    std::lock_guard lock(stepMutex_);
+    MoveToPositionLocked(newPosition);
+}
+
+void TMidiPlayer::MoveToPositionLocked(std::int32_t newPosition)
+{
+    if (!Loaded() || newPosition > SongLength)
+        return;
+    InitializeChasedData();
+    const std::size_t tracks = std::min<std::size_t>(song_->NumberOfSourceTracks + 1u, song_->MidiTrack.size());
+    for (std::size_t t = 0; t < tracks; ++t) {
+        TMyTrack& trk = song_->MidiTrack[t];
+        EventIndex at = trk.TrkFirstEvent(); // the placeholder, skipped
+        if (at < 0)
+            continue;
+        while (at < trk.TrkLastEvent()) {
+            ++at;
+            ApplyToChase(trk.Events[at]);
+            if (trk.Events[at].TimePosition >= newPosition)
+                break;
+        }
+        trk.TrkPlayEvent = at;
+    }
+    TimePosition = newPosition;
+}
+
+void TMidiPlayer::ChangeTracks(const std::function<void()>& change)
+{
+    std::lock_guard lock(stepMutex_);
+    change();
+    if (song_) {
+        SongLength = song_->SongLength;
+        SizeSysexBuffer();
+    }
+    MoveToPositionLocked(TimePosition);
+}
+
+void TMidiPlayer::PlayerTimerTimer()
+{
+    const int state = State.load(std::memory_order_acquire);
+    if (state != kPlayerReady && state != kPlayerFading)
+        return;
+    std::unique_lock lock(stepMutex_, std::try_to_lock);
+    if (!lock.owns_lock())
+        return; // Stop, a seek or a track change is running on the GUI thread
+    int expected = kPlayerReady;
+    if (State.compare_exchange_strong(expected, kPlayerStepping))
+        PlayStep();
+    else if (expected == kPlayerFading && State.compare_exchange_strong(expected, kPlayerFadeStepping))
+        FadeStep();
+}
+
+void TMidiPlayer::PlayStep()
+{
+    bool stopped = false;
+    if (Playing) {
+        TimePosition = std::int32_t(clock_.NowMs() - StartTime);
+        if (TimePosition > SongLength + kAutoStopAfterMs) {
+            StopLocked();
+            stopped = true;
+        }
+    }
+    if (!stopped && Loaded()) {
+        const std::int32_t due = TimePosition + (UseVSTi ? VSTiLatency.load() : 0);
+        const std::size_t tracks =
+            std::min<std::size_t>(song_->NumberOfSourceTracks + 1u, song_->MidiTrack.size());
+        try {
+            for (std::size_t t = 0; t < tracks; ++t) {
+                TMyTrack& trk = song_->MidiTrack[t];
+                EventIndex at = trk.TrkPlayEvent;
+                const EventIndex last = trk.TrkLastEvent();
+                if (at < 0 || at > last)
+                    continue;
+                // The cursor is stored only when the whole track went out: after a sink error
+                // this track's due events go again on the next tick.
+                while (trk.Events[at].TimePosition <= due) {
+                    const TypMidiEvent& e = trk.Events[at];
+                    if (SendEvent(e) && probe_)
+                        probe_->EventSent(e.TimePosition);
+                    if (at == last)
+                        break; // the cursor never leaves the end-of-track event
+                    ++at;
+                }
+                trk.TrkPlayEvent = at;
+            }
+        } catch (const std::exception&) {
+            State = kPlayerReady;
+            return;
+        }
+        if (RouteActive() && engine_) {
+            const std::int32_t last = engine_->VSTiLastPutTime;
+            const std::int32_t now = TimePosition;
+            if (now > last) {
+                if (now - last < kMaxRenderGapMs)
+                    RenderSlices(last + 1, now);
+                engine_->VSTiLastPutTime = now;
+            }
+        }
+    }
+    if (MidiPlayerFadeout) {
+        if (engine_) {
+            engine_->VSTiStartCounter = clock_.NowMs();
+            engine_->VSTiLastPutTime = 0;
+        }
+        State = kPlayerFading;
+    } else {
+        // A stop made by this step leaves the player idle; otherwise the next tick steps again.
+        State = stopped ? kPlayerIdle : kPlayerReady;
+    }
+}
+
+void TMidiPlayer::RenderSlices(std::int64_t from, std::int64_t to)
+{
+    for (std::int64_t m = from; m <= to; ++m)
+        engine_->PutNewData(SliceBytes(m));
+}
+
+void TMidiPlayer::FadeStep()
+{
+    if (!RouteActive()) {
+        State = kPlayerIdle;
+        return;
+    }
+    const std::int64_t elapsed = clock_.NowMs() - engine_->VSTiStartCounter;
+    engine_->VSTiTimeCounter = elapsed;
+    if (!MidiPlayerFadeout) {
+        State = kPlayerIdle; // a new Play cut the tail short
+        return;
+    }
+    if (elapsed >= kFadeTailMs) {
+        MidiPlayerFadeout = false;
+        State = kPlayerIdle;
+        return;
+    }
+    RenderSlices(engine_->VSTiLastPutTime + 1, elapsed);
+    engine_->VSTiLastPutTime = std::int32_t(elapsed);
+    State = kPlayerFading;
+}
+
+} // namespace lv

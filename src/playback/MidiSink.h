@@ -1,0 +1,70 @@
+#pragma once
+// The one MIDI output interface: the RtMidi port, the software synthesizer, the null sink of the
+// timing run and the recording sink of the tests all implement it.
+//
+// Threading: the player calls PutShort/PutLong on its timer thread inside the play step, and on
+// the GUI thread in Play and Stop, always with its step mutex held, so a sink never sees two
+// callers at once. Open and Close come from Play and Stop under the same mutex.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace lv {
+
+// An output failure; what() is the text the user sees when nobody catches it.
+class MidiSinkError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The output component's own texts.
+namespace SinkText {
+inline constexpr const char* ShortNotOpen = "(Short Msg) Device not opened.";
+inline constexpr const char* ShortInvalidHandle = "(Short Msg) The specified device handle is invalid.";
+inline constexpr const char* ShortBusy = "(Short Msg) The hardware is busy with other data.";
+inline constexpr const char* ShortNoStatus =
+    "(Short Msg) The application sent a message without a status byte to a stream handle.";
+inline constexpr const char* LongNotOpen = "(Long Msg) Device not opened.";
+inline constexpr const char* LongInvalidHandle = "(Long Msg) The specified device handle is invalid.";
+inline constexpr const char* LongInvalidPointer = "(Long Msg) The specified pointer or structure is invalid.";
+inline constexpr const char* LongNotPrepared =
+    "(Long Msg) The buffer pointed to by lpMidiOutHdr has not been prepared.";
+inline constexpr const char* LongBusy = "(Long Msg) The hardware is busy with other data.";
+inline constexpr const char* PrepInvalidHandle = "(Prep Header) The specified device handle is invalid.";
+inline constexpr const char* PrepNoMemory = "(Prep Header) The system is unable to allocate or lock memory.";
+inline constexpr const char* PrepInvalidAddress =
+    "(Prep Header) The specified address is invalid or the given stream buffer is greater than 64K.";
+inline constexpr const char* ChangeWhileOpen = "Change to DeviceID while device was open";
+inline constexpr const char* InvalidDeviceId = "Invalid device ID";
+inline constexpr const char* ErrorOutOfRange = "Specified error number is out of range";
+} // namespace SinkText
+
+class MidiSink {
+public:
+    virtual ~MidiSink() = default;
+    // True when the output is open afterwards (also when it already was); never throws.
+    virtual bool Open() = 0;
+    // Harmless when closed.
+    virtual void Close() noexcept = 0;
+    // One channel message; throws MidiSinkError when closed or refused.
+    virtual void PutShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) = 0;
+    // One system-exclusive message (the sink copies what it keeps); throws MidiSinkError.
+    virtual void PutLong(const std::uint8_t* bytes, std::size_t length) = 0;
+};
+
+// Number of bytes of a channel message with this status byte (1 for anything else).
+inline std::size_t ShortMessageLength(std::uint8_t status)
+{
+    switch (status & 0xF0) {
+    case 0xC0:
+    case 0xD0:
+        return 2;
+    case 0x80: case 0x90: case 0xA0: case 0xB0: case 0xE0:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+} // namespace lv
