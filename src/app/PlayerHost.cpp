@@ -42,7 +42,8 @@ public:
     ~SystemPlayer() override
     {
         thread_.reset(); // no tick may run once the player stops for good
-        player_.Stop();  // all notes off when still playing
+        if (player_.Playing)
+            player_.Stop(); // all notes off
         player_.SetSink(nullptr);
     }
 
