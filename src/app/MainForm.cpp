@@ -49,6 +49,13 @@ TMainForm::TMainForm(const SettingsReadResult& stored, const MainFormOptions& op
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     CheckPosition(settings_.ImportChordsFormLeft, settings_.ImportChordsFormTop, desktop);
 
+    // The player exists before any song: the document changes the track lists through it.
+    player_ = options.MakePlayer ? options.MakePlayer(settings_.MidiOutputDeviceName)
+                                 : MakeSystemPlayer(settings_.MidiOutputDeviceName);
+    trackListGuard_ = std::make_unique<PlayerTrackListGuard>(Player());
+    doc_.SetTrackListGuard(trackListGuard_.get());
+    MidiDriverReady = player_->PortCount() > 0;
+
     BuildPanels();
     BuildMenus();
     BuildContextMenu();
@@ -68,6 +75,7 @@ TMainForm::TMainForm(const SettingsReadResult& stored, const MainFormOptions& op
     setWindowTitle(kTitle);
     setWindowIcon(QIcon(ProgramPicture(64)));
     ShowNoSong();
+    ConnectTransport();
 
     if (!options.FileToOpen.isEmpty()) {
         // A song named on the command line ("Open with", file associations) replaces the dialog.
@@ -85,7 +93,17 @@ TMainForm::TMainForm(const SettingsReadResult& stored, const MainFormOptions& op
     AllFormsCreated = true;
 }
 
-TMainForm::~TMainForm() = default;
+// The player stops before the window goes: notes still sounding get their all-notes-off, and the
+// timer thread is joined before the song it walks is freed.
+TMainForm::~TMainForm()
+{
+    DisplayTimer->stop();
+    TransportTimer->stop();
+    doc_.SetTrackListGuard(nullptr);
+    if (Player().Playing)
+        Player().Stop();
+    player_.reset();
+}
 
 QString TMainForm::Text(const char* german, const char* english) const
 {

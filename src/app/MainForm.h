@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "AppSettings.h"
+#include "PlayerHost.h"
 #include "document/SongDocument.h"
+#include "lyrics/SyllableHighlight.h"
+#include "timebase/MusicalPosition.h"
 
 class QAction;
 class QFont;
@@ -27,12 +30,15 @@ class QPushButton;
 
 namespace lvapp {
 
+class KeyHook;
 class TNewTrackBar;
 
 struct MainFormOptions {
     QString ProgramFolder;   // where the program and its manual live
     QString FileToOpen;      // a song named on the command line: opened instead of the Open dialog
     bool StartUpTimer = true;
+    // The player with its clock and output; empty: the system's (RtMidi ports, real time).
+    PlayerFactory MakePlayer;
 };
 
 class TMainForm : public QMainWindow {
@@ -87,7 +93,45 @@ public:
 
     // -- the transport panel (MainFormTransport.cpp)
     void Btn_PlayClick();
+    void Btn_PlayMouseUp();
     void Btn_StopClick();
+    void Btn_RewMouseDown();
+    void Btn_RewMouseUp();
+    void Btn_FrwdMouseDown();
+    void Btn_FrwdMouseUp();
+    void PosSliderChange();
+    void PosSliderMouseDown(int x);
+    void PosSliderMouseUp();
+    void TransportTimerTimer();
+    void DisplayTimerTimer();
+    void L_VolumeClick();
+    void VolSliderChange();
+
+    // -- the keyboard commands (MainFormKeys.cpp); `key` is Qt's key code
+    void KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress);
+    void KeyHookAppKeyUp(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress);
+
+    lv::TMidiPlayer& Player() { return player_->Player(); }
+
+    // -- the transport's state
+    int TransportDirection = 1;    // -1 rewind, +1 forward
+    bool PlayBeforeSeek = false;   // the song played when the slider was grabbed
+    bool CtrlKeyDown = false;
+    bool ShiftKeyDown = false;
+    int PrevMeasure = 0;
+    int PrevBeat = 0;
+    int CurrentTimeZone = 0;
+    int CurrentTempo = 0;
+    int SongPositionTicks = 0;
+    int CurrentHyphen = -1;
+    int CurrentLine = 0;
+    bool FirstLine = true;
+    int FirstVisibleLine = 0;
+    int StopCol = 0;
+    int LyricsOffset = 0;          // ms the text runs ahead of the music (the lyrics offset dialog)
+    QTimer* DisplayTimer = nullptr;
+    QTimer* TransportTimer = nullptr;
+    KeyHook* KeyHookObject = nullptr;
 
     // -- closing (MainForm.cpp)
     void MainMenu_DateiProgrammBeendenClick();
@@ -130,6 +174,22 @@ private:
     // MainFormTransport.cpp
     void PanelTopResize();
     void PanelSliderResize();
+    void ConnectTransport();
+    void SetPlayLED(bool on);
+    void SetPlayingMenus(bool playing);
+    void ShowTimeHint(int timeMs);
+    lv::MusicalPosition ShowSegmentOfTime(int timeMs);
+    void ShowMeasureBeat(const lv::MusicalPosition& position);
+    void SelectSyllable(int positionTicks, int extraLength = 0);
+    void ShowSelection(int line, int firstVisibleLine, int lengthChars);
+    void ResetSelection();
+    void ShowSongStart();
+    void StartTransport(int direction);
+    void EndTransport();
+    void EndOfSong();
+    void StopPlayerForOpen();
+    bool OptionsFormVisible() const;
+    void TransportMessage(const QString& text);
     // MainForm.cpp
     bool FormCloseQuery();
     double DpiFactor() const;
@@ -137,6 +197,12 @@ private:
     QString Text(const char* german, const char* english) const;
 
     lv::SongDocument doc_;
+    std::unique_ptr<PlayerHost> player_;
+    std::unique_ptr<PlayerTrackListGuard> trackListGuard_;
+    // The slider's change handler follows the slider only while nothing plays.
+    bool sliderChangeAttached_ = true;
+    bool displayBusy_ = false;
+    bool transportBusy_ = false;
     AppSettings settings_;
     lv::Language lang_ = lv::Language::English;
     QString programFolder_;

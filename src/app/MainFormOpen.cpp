@@ -63,11 +63,14 @@ void TMainForm::DateiOeffnen(const QString& FileToOpen)
 {
     BusyCursor busy(MyMemo->viewport());
     MyMemo->clear();
+    // The open replaces the song object the player walks: the player lets go of it first.
+    StopPlayerForOpen();
     if (doc_.Loaded())
         doc_.Close();
     MidiFileName = FileToOpen;
 
     doc_.Open(FileToOpen.toStdString());
+    Player().SetSong(&doc_.GetSong());
 
     if (doc_.LineSynchronised())
         CurrentDialogs().Message(this, kTitle,
@@ -81,6 +84,15 @@ void TMainForm::DateiOeffnen(const QString& FileToOpen)
     MyMemo->verticalScrollBar()->setValue(0);
 
     SetTextCommands(true);
+    CurrentTimeZone = 0;
+    CurrentTempo = doc_.GetSong().TempoArray.empty() ? 0 : doc_.GetSong().TempoArray[0].Tempo;
+    PrevMeasure = 1;
+    PrevBeat = 1;
+    CurrentHyphen = -1;
+    CurrentLine = 0;
+    FirstLine = true;
+    FirstVisibleLine = 0;
+    L_SongPosition->setToolTip(QString::fromStdString(lv::TempoHintText(std::uint16_t(CurrentTempo))));
     L_SongPosition->setText(QStringLiteral("1:01"));
     PosSlider->setRange(0, qMax(0, doc_.GetSong().SongLength));
     PosSlider->setToolTip(QStringLiteral("0 ms"));
@@ -116,6 +128,7 @@ void TMainForm::DateiOeffnen(const QString& FileToOpen)
 // command works on a song that is no longer there.
 void TMainForm::ShowNoSong()
 {
+    StopPlayerForOpen();
     if (doc_.Loaded())
         doc_.Close();
     MyMemo->clear();

@@ -1,15 +1,32 @@
 // The transport panel: the play lamp, the Play, Stop, Rew and Frwd buttons, the small "L" that
 // opens the lyrics offset, the volume label, the song position label and the position slider,
-// how they are placed as the panel resizes, and their handlers. Until the player exists the
-// handlers have nothing to drive: the controls are in place and Play and Stop do nothing.
+// how they are placed as the panel resizes, and their handlers: playing, pausing and rewinding,
+// seeking with the slider and the Rew/Frwd buttons, and the position display that runs while the
+// song plays (measure and beat, tempo, time, and the sung part of the current line selected in
+// the text).
+//
+// Threading: GUI thread only. The display reads only the player's atomics (Playing,
+// TimePosition, SongLength); the track lists change only through the player.
+#include <QAction>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 
+#include "Dialogs.h"
+#include "KeyHook.h"
 #include "MainForm.h"
+#include "MyRegistry.h"
 #include "NamedWidgets.h"
 #include "NewTrackBar.h"
+#include "PortList.h"
+#include "ScopedFlag.h"
+#include "timebase/TimeMap.h"
 
 namespace lvapp {
 
@@ -49,17 +66,72 @@ void TMainForm::BuildTransport(const QFont& formFont)
     PosSlider = Named(new TNewTrackBar(Qt::Horizontal, PanelSlider), "PosSlider");
     PosSlider->setRange(0, 0);
     PosSlider->setToolTip(QStringLiteral("0 ms"));
+    // A click beside the thumb runs the transport instead of paging (see PosSliderMouseDown).
+    PosSlider->setPageStep(0);
     PanelTop->installEventFilter(this);
     PanelSlider->installEventFilter(this);
+    PosSlider->installEventFilter(this);
+    L_Volume->installEventFilter(this);
+    L_Volume->setCursor(Qt::PointingHandCursor);
+
+    DisplayTimer = new QTimer(this);
+    DisplayTimer->setObjectName(QStringLiteral("DisplayTimer"));
+    DisplayTimer->setInterval(30);
+    TransportTimer = new QTimer(this);
+    TransportTimer->setObjectName(QStringLiteral("TransportTimer"));
+    TransportTimer->setInterval(50);
+}
+
+void TMainForm::ConnectTransport()
+{
+    connect(Btn_Play, &QPushButton::released, this, &TMainForm::Btn_PlayMouseUp);
+    connect(Btn_Stop, &QPushButton::released, this, &TMainForm::Btn_PlayMouseUp);
+    connect(Btn_Rew, &QPushButton::pressed, this, &TMainForm::Btn_RewMouseDown);
+    connect(Btn_Rew, &QPushButton::released, this, &TMainForm::Btn_RewMouseUp);
+    connect(Btn_Frwd, &QPushButton::pressed, this, &TMainForm::Btn_FrwdMouseDown);
+    connect(Btn_Frwd, &QPushButton::released, this, &TMainForm::Btn_FrwdMouseUp);
+    connect(PosSlider, &QSlider::valueChanged, this, [this] {
+        if (sliderChangeAttached_)
+            PosSliderChange();
+    });
+    connect(VolSlider, &QSlider::valueChanged, this, &TMainForm::VolSliderChange);
+    connect(DisplayTimer, &QTimer::timeout, this, &TMainForm::DisplayTimerTimer);
+    connect(TransportTimer, &QTimer::timeout, this, &TMainForm::TransportTimerTimer);
+
+    KeyHookObject = new KeyHook(this);
+    KeyHookObject->OnAppKeyDown = [this](int key, Qt::KeyboardModifiers m, bool repeated) {
+        KeyHookAppKeyDown(key, m, repeated);
+    };
+    KeyHookObject->OnAppKeyUp = [this](int key, Qt::KeyboardModifiers m, bool repeated) {
+        KeyHookAppKeyUp(key, m, repeated);
+    };
+
+    // On this platform the software synthesizer is the output when there is no port; until it
+    // is built the start stays silent, and the synthesizer's start-up decides about the notice.
+    constexpr bool synthesizerDecides = true;
+    if (lv::ShowNoMidiInterface(player_->PortCount(), synthesizerDecides))
+        TransportMessage(QString::fromStdString(lv::NoMidiInterfaceMessage(lang_)));
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize) {
+    const QEvent::Type type = event->type();
+    const bool leftMouse = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
+                           && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (type == QEvent::Resize) {
         if (watched == PanelTop)
             PanelTopResize();
         else if (watched == PanelSlider)
             PanelSliderResize();
+    } else if (watched == PosSlider && leftMouse) {
+        if (type == QEvent::MouseButtonPress) {
+            PosSliderMouseDown(qRound(static_cast<QMouseEvent*>(event)->position().x()));
+            // A press beside the thumb runs the transport; only a press on it drags.
+            return TransportTimer->isActive();
+        }
+        PosSliderMouseUp();
+    } else if (watched == L_Volume && leftMouse && type == QEvent::MouseButtonRelease) {
+        L_VolumeClick();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -80,14 +152,323 @@ void TMainForm::PanelSliderResize()
     PosSlider->setGeometry(-1, -1, PanelSlider->width() + 2, PosSlider->sizeHint().height());
 }
 
-void TMainForm::Btn_PlayClick()
+// ---- lamp, menus and the position display -------------------------------------------------------
+
+void TMainForm::SetPlayLED(bool on)
 {
-    // The player arrives with the transport; until then there is nothing to start.
+    PlayLED->setProperty("On", on);
+    PlayLED->setStyleSheet(QStringLiteral("border-radius: 7px; border: 1px solid gray; background: %1;")
+                               .arg(on ? QStringLiteral("lime") : QStringLiteral("silver")));
 }
 
+// While a song plays nothing may replace it or change its text under the player.
+void TMainForm::SetPlayingMenus(bool playing)
+{
+    for (const char* name : {"MainMenu_Datei", "MainMenu_Options", "MainMenu_Text"})
+        Item(name)->setEnabled(!playing);
+    MyMemo->setProperty("hasPopup", !playing);
+}
+
+// Messages of the transport are modal like any other: the player's keys wait until they close,
+// so the Enter that closes one does not start the song.
+void TMainForm::TransportMessage(const QString& text)
+{
+    const ScopedFlag messageOpen(IgnorePlayerCommands);
+    CurrentDialogs().Message(this, kTitle, text, Dialogs::Icon::None);
+}
+
+void TMainForm::ShowTimeHint(int timeMs)
+{
+    PosSlider->setToolTip(QString::fromStdString(lv::TimeHintText(timeMs)));
+}
+
+// The segment, tempo and song position in ticks of a time; the tempo hint follows the segment.
+lv::MusicalPosition TMainForm::ShowSegmentOfTime(int timeMs)
+{
+    const lv::MusicalPosition position = lv::MusicalPositionOfTime(doc_.GetSong(), timeMs);
+    if (position.Segment != CurrentTimeZone) {
+        CurrentTimeZone = position.Segment;
+        CurrentTempo = position.Tempo;
+        L_SongPosition->setToolTip(QString::fromStdString(lv::TempoHintText(position.Tempo)));
+    }
+    SongPositionTicks = position.SongPositionTicks;
+    return position;
+}
+
+void TMainForm::ShowMeasureBeat(const lv::MusicalPosition& position)
+{
+    if (position.Measure == PrevMeasure && position.Beat == PrevBeat)
+        return;
+    PrevMeasure = position.Measure;
+    PrevBeat = position.Beat;
+    L_SongPosition->setText(QString::fromStdString(lv::PositionLabelText(position.Measure, position.Beat)));
+}
+
+void TMainForm::SelectSyllable(int positionTicks, int extraLength)
+{
+    const auto found = lv::FindSyllableHighlight(doc_.GetSong(), positionTicks);
+    if (!found)
+        return;
+    CurrentHyphen = found->CurrentHyphen;
+    CurrentLine = found->Line;
+    FirstVisibleLine = found->FirstVisibleLine;
+    StopCol = found->Length;
+    ShowSelection(found->Line, found->FirstVisibleLine, found->Length + extraLength);
+}
+
+// Selects `lengthChars` characters from the start of text line `line` and scrolls so that
+// `firstVisibleLine` is the top line. The view counts UTF-16 units; the highlight counts
+// characters.
+void TMainForm::ShowSelection(int line, int firstVisibleLine, int lengthChars)
+{
+    QTextDocument* text = MyMemo->document();
+    QTextBlock block = text->findBlockByNumber(line);
+    if (!block.isValid())
+        block = text->lastBlock();
+    const int start = block.position();
+    int end = start;
+    QTextCursor walker(text);
+    walker.setPosition(start);
+    for (int i = 0; i < lengthChars && !walker.atEnd(); ++i) {
+        walker.movePosition(QTextCursor::NextCharacter);
+        end = walker.position();
+    }
+    QTextCursor selection(text);
+    selection.setPosition(start);
+    selection.setPosition(end, QTextCursor::KeepAnchor);
+    MyMemo->setTextCursor(selection);
+    MyMemo->verticalScrollBar()->setValue(firstVisibleLine);
+}
+
+void TMainForm::ResetSelection()
+{
+    CurrentHyphen = -1;
+    CurrentLine = 0;
+    FirstLine = true;
+    FirstVisibleLine = 0;
+    ShowSelection(0, 0, 0);
+}
+
+// The label, slider and hint at the start of the song.
+void TMainForm::ShowSongStart()
+{
+    const lv::Song& song = doc_.GetSong();
+    L_SongPosition->setText(QStringLiteral("1.01"));
+    L_SongPosition->setToolTip(
+        QString::fromStdString(lv::TempoHintText(song.TempoArray.empty() ? 0 : song.TempoArray[0].Tempo)));
+    PosSlider->setToolTip(QStringLiteral("0 ms"));
+    PosSlider->setValue(0);
+}
+
+// A song is about to be replaced or closed: nothing may play it or show its position any more.
+void TMainForm::StopPlayerForOpen()
+{
+    DisplayTimer->stop();
+    TransportTimer->stop();
+    if (Player().Playing) {
+        Player().Stop();
+        SetPlayLED(false);
+        SetPlayingMenus(false);
+        sliderChangeAttached_ = true;
+    }
+    Player().SetSong(nullptr);
+}
+
+bool TMainForm::OptionsFormVisible() const
+{
+    return false; // the options dialog comes later
+}
+
+// ---- Play and Stop ------------------------------------------------------------------------------
+
+void TMainForm::Btn_PlayClick()
+{
+    if (!MidiFileLoaded())
+        return;
+    if (!Player().Playing)
+        Player().Play();
+    SetPlayLED(true);
+    SetPlayingMenus(true);
+    if (!Player().Playing)
+        TransportMessage(QStringLiteral("Playing is NOT TRUE ... ?!?!?!?"));
+    // When the player did not start, the next display tick finds it stopped and resets all.
+    DisplayTimer->start();
+    sliderChangeAttached_ = false;
+}
+
+void TMainForm::Btn_PlayMouseUp() { PosSlider->setFocus(); }
+
+// The first Stop pauses; a Stop while paused rewinds to the start.
 void TMainForm::Btn_StopClick()
 {
-    // The player arrives with the transport; until then there is nothing to stop.
+    if (!MidiFileLoaded())
+        return;
+    DisplayTimer->stop();
+    if (Player().Playing) {
+        Player().Stop();
+        SetPlayLED(false);
+        SetPlayingMenus(false);
+        doc_.WriteBackLyrics();
+        sliderChangeAttached_ = true;
+        return;
+    }
+    Player().Stop();
+    Player().TimePosition = 0;
+    ShowSongStart();
+    ResetSelection();
+}
+
+// ---- the display while playing ------------------------------------------------------------------
+
+void TMainForm::DisplayTimerTimer()
+{
+    if (displayBusy_ || !MidiFileLoaded())
+        return;
+    const ScopedFlag busy(displayBusy_);
+    lv::TMidiPlayer& player = Player();
+    if (!player.Playing || player.TimePosition >= player.SongLength) {
+        EndOfSong();
+        return;
+    }
+    const int t = player.TimePosition;
+    const lv::MusicalPosition position = ShowSegmentOfTime(t);
+    // The text runs 50 ms (plus the lyrics offset) ahead of the music, so the eye is on the
+    // syllable when it is sung.
+    const float msPerTick = doc_.GetSong().TimeZone[std::size_t(position.Segment)].TempoComp;
+    const int offsetTicks = msPerTick > 0 ? lv::RoundHalfEven((LyricsOffset + 50) / double(msPerTick)) : 0;
+    if (!EditingText)
+        SelectSyllable(SongPositionTicks + offsetTicks, EditingChords ? 1 : 0);
+    PosSlider->setValue(t);
+    ShowTimeHint(t);
+    ShowMeasureBeat(position);
+}
+
+// Playing ended: at the song's end quietly, before it with a message. Either way the song goes
+// back to its start and the window to its stopped state.
+void TMainForm::EndOfSong()
+{
+    DisplayTimer->stop();
+    lv::TMidiPlayer& player = Player();
+    const int at = player.TimePosition;
+    const int length = player.SongLength;
+    if (at < length)
+        TransportMessage(QStringLiteral("Premature Stop at %1 from %2").arg(at).arg(length));
+    player.Stop();
+    player.MoveToPosition(0);
+    doc_.GetSong().HyphenArrayCounter = 0;
+    ResetSelection();
+    doc_.WriteBackLyrics();
+    SetPlayLED(false);
+    SetPlayingMenus(false);
+    ShowSongStart();
+    // The slider follows the user again at once: after the end the window is simply stopped.
+    sliderChangeAttached_ = true;
+}
+
+// ---- seeking ------------------------------------------------------------------------------------
+
+void TMainForm::PosSliderChange()
+{
+    if (!MidiFileLoaded())
+        return;
+    const int t = PosSlider->value();
+    ShowTimeHint(t);
+    const lv::MusicalPosition position = ShowSegmentOfTime(t);
+    // The syllable is found with the segment of the slider's time, also when the offset leads
+    // into another one.
+    const lv::TTimeZone& zone = doc_.GetSong().TimeZone[std::size_t(position.Segment)];
+    const int shifted = t + LyricsOffset;
+    const int ticks = zone.SongPosition + (zone.TempoComp > 0 ? lv::RoundHalfEven((shifted - zone.Time) / double(zone.TempoComp)) : 0);
+    SelectSyllable(ticks);
+    ShowMeasureBeat(position);
+}
+
+void TMainForm::StartTransport(int direction)
+{
+    if (!MidiFileLoaded())
+        return;
+    SetPlayLED(false);
+    if (TransportTimer->isActive())
+        return;
+    if (Player().Playing)
+        Btn_StopClick();
+    TransportDirection = direction;
+    TransportTimer->start(CtrlKeyDown ? 5 : ShiftKeyDown ? 20 : 50);
+}
+
+// Seeking ends where the slider stands; playing does not resume by itself.
+void TMainForm::EndTransport()
+{
+    if (!MidiFileLoaded())
+        return;
+    TransportTimer->stop();
+    Player().MoveToPosition(PosSlider->value());
+}
+
+void TMainForm::Btn_RewMouseDown() { StartTransport(-1); }
+void TMainForm::Btn_FrwdMouseDown() { StartTransport(+1); }
+
+void TMainForm::Btn_RewMouseUp()
+{
+    EndTransport();
+    PosSlider->setFocus();
+}
+
+void TMainForm::Btn_FrwdMouseUp() { Btn_RewMouseUp(); }
+
+void TMainForm::TransportTimerTimer()
+{
+    if (transportBusy_ || !MidiFileLoaded())
+        return;
+    const ScopedFlag busy(transportBusy_);
+    const int length = Player().SongLength;
+    const int t = qBound(0, PosSlider->value() + TransportDirection * 300, qMax(0, length));
+    PosSlider->setValue(t);
+    ShowTimeHint(t);
+    const lv::MusicalPosition position = ShowSegmentOfTime(t);
+    SelectSyllable(SongPositionTicks);
+    ShowMeasureBeat(position);
+    // 300 ms per tick: 60, 15 or 6 times the song's speed.
+    TransportTimer->setInterval(CtrlKeyDown ? 5 : ShiftKeyDown ? 20 : 50);
+}
+
+void TMainForm::PosSliderMouseDown(int x)
+{
+    if (!MidiFileLoaded())
+        return;
+    PlayBeforeSeek = Player().Playing;
+    if (PlayBeforeSeek)
+        Btn_StopClick();
+    const int maximum = PosSlider->maximum();
+    const int thumb = maximum > 0 ? int(qint64(PosSlider->value()) * PosSlider->width() / maximum) : 0;
+    if (x < thumb - 5)
+        StartTransport(-1);
+    else if (x >= thumb + 15)
+        StartTransport(+1);
+}
+
+void TMainForm::PosSliderMouseUp()
+{
+    if (!MidiFileLoaded()) {
+        PosSlider->setValue(0);
+        return;
+    }
+    EndTransport();
+    if (PlayBeforeSeek) {
+        PlayBeforeSeek = false;
+        Btn_PlayClick();
+    }
+}
+
+// ---- volume -------------------------------------------------------------------------------------
+
+void TMainForm::L_VolumeClick() { PanelVolume->setVisible(!PanelVolume->isVisible()); }
+
+// The synthesizer applies VolumeGain(VolumeValue) once it plays; the value is kept at once.
+void TMainForm::VolSliderChange()
+{
+    settings_.VolumeValue = 130 - VolSlider->value();
+    WriteIntToReg(QStringLiteral("VolumeValue"), settings_.VolumeValue);
 }
 
 } // namespace lvapp

@@ -128,3 +128,68 @@ inline QString WriteFile(const QString& path, const Bytes& bytes)
 }
 
 } // namespace lvtest
+
+// ---- the player the window tests hand to the window ------------------------------------------
+
+#include "Clock.h"
+#include "MidiPlayer.h"
+#include "MidiSink.h"
+#include "PlayerHost.h"
+
+namespace lvtest {
+
+// Keeps what the player sends; its port can be made to refuse opening.
+class SinkRecorder : public lv::MidiSink {
+public:
+    bool OpenWorks = true;
+    bool IsOpen = false;
+    int Opens = 0;
+    int Closes = 0;
+    std::vector<std::vector<std::uint8_t>> Sent;
+
+    bool Open() override
+    {
+        ++Opens;
+        IsOpen = OpenWorks;
+        return IsOpen;
+    }
+    void Close() noexcept override
+    {
+        ++Closes;
+        IsOpen = false;
+    }
+    void PutShort(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override
+    {
+        if (!IsOpen)
+            throw lv::MidiSinkError(lv::SinkText::ShortNotOpen);
+        Sent.push_back({s, d1, d2});
+    }
+    void PutLong(const std::uint8_t* bytes, std::size_t n) override
+    {
+        if (!IsOpen)
+            throw lv::MidiSinkError(lv::SinkText::LongNotOpen);
+        Sent.emplace_back(bytes, bytes + n);
+    }
+};
+
+// A player on a clock that moves only when the test says so; the test runs its tick.
+class TestPlayer : public lvapp::PlayerHost {
+public:
+    lv::VirtualClock Clock;
+    SinkRecorder Sink;
+    lv::TMidiPlayer P{Clock};
+    std::size_t Ports = 1;
+
+    TestPlayer() { P.SetSink(&Sink); }
+    lv::TMidiPlayer& Player() override { return P; }
+    std::size_t PortCount() const override { return Ports; }
+
+    // `ms` of real time pass, and the timer thread's tick runs once.
+    void Advance(int ms)
+    {
+        Clock.Advance(ms);
+        P.PlayerTimerTimer();
+    }
+};
+
+} // namespace lvtest

@@ -73,6 +73,8 @@ class MainFormTests : public QObject {
         if (o.ProgramFolder.isEmpty())
             o.ProgramFolder = dir->filePath("bin");
         QDir().mkpath(o.ProgramFolder);
+        // The window plays to a recording output, never to the machine's MIDI ports.
+        o.MakePlayer = [](QString&) { return std::make_unique<TestPlayer>(); };
         auto form = std::make_unique<TMainForm>(ReadSettingsAtStart(o.ProgramFolder), o);
         form->show();
         return form;

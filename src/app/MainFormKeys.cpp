@@ -1,0 +1,86 @@
+// The player's keyboard commands. The key hook reports every key before the focused widget gets
+// it; the commands act only while no edit mode, modal dialog or options dialog owns the keyboard,
+// and a key held down acts once.
+//
+// Threading: GUI thread only.
+#include <QTimer>
+
+#include "MainForm.h"
+#include "NewTrackBar.h"
+
+namespace lvapp {
+
+namespace {
+
+bool Keypad(Qt::KeyboardModifiers m) { return m.testFlag(Qt::KeypadModifier); }
+
+// Page Up and numeric +: forward; Page Down and numeric -: rewind; 0 otherwise.
+int SeekDirection(int key, Qt::KeyboardModifiers m)
+{
+    if (key == Qt::Key_PageUp || (key == Qt::Key_Plus && Keypad(m)))
+        return +1;
+    if (key == Qt::Key_PageDown || (key == Qt::Key_Minus && Keypad(m)))
+        return -1;
+    return 0;
+}
+
+} // namespace
+
+void TMainForm::KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress)
+{
+    if (EditingChords || EditingText || IgnorePlayerCommands || OptionsFormVisible() || repeatedKeypress)
+        return;
+    if (const int direction = SeekDirection(key, modifiers)) {
+        if (!TransportTimer->isActive())
+            StartTransport(direction);
+        return;
+    }
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!fCurrSelMenuItem) // Enter on a menu item chooses the item
+            Btn_PlayClick();
+        break;
+    case Qt::Key_Shift:
+        ShiftKeyDown = true;
+        break;
+    case Qt::Key_Control:
+        CtrlKeyDown = true;
+        break;
+    case Qt::Key_Space:
+        if (Player().Playing)
+            Btn_StopClick();
+        else
+            Btn_PlayClick();
+        break;
+    case Qt::Key_Insert:
+    case Qt::Key_S:
+        Btn_StopClick();
+        break;
+    case Qt::Key_0:
+        if (Keypad(modifiers))
+            Btn_StopClick();
+        break;
+    case Qt::Key_P:
+        Btn_PlayClick();
+        break;
+    default:
+        break;
+    }
+}
+
+// Letting go of a seek key seeks to where the slider got to. Auto-repeat also sends releases
+// (on X11 every repeat is a release and a press); only the real release ends seeking.
+void TMainForm::KeyHookAppKeyUp(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress)
+{
+    if (EditingText || repeatedKeypress)
+        return;
+    if (key == Qt::Key_Shift)
+        ShiftKeyDown = false;
+    else if (key == Qt::Key_Control)
+        CtrlKeyDown = false;
+    else if (SeekDirection(key, modifiers) && TransportTimer->isActive())
+        EndTransport();
+}
+
+} // namespace lvapp

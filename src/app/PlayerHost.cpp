@@ -1,0 +1,70 @@
+#include "PlayerHost.h"
+
+#include <optional>
+
+#include "Clock.h"
+#include "PlayerThread.h"
+#include "PortList.h"
+#ifdef LYRA_HAVE_RTMIDI
+#include "RtMidiPort.h"
+#endif
+
+namespace lvapp {
+
+namespace {
+
+class SystemPlayer final : public PlayerHost {
+public:
+    explicit SystemPlayer(QString& midiOutputDeviceName)
+    {
+#ifdef LYRA_HAVE_RTMIDI
+        const std::vector<lv::TDeviceList> ports = lv::BuildPortList(lv::ListMidiPorts());
+        portCount_ = ports.size();
+        std::string name = midiOutputDeviceName.toStdString();
+        const int chosen = lv::ChooseDestinationOnPortPath(ports, name);
+        if (chosen >= 0) {
+            midiOutputDeviceName = QString::fromStdString(name);
+            try {
+                port_.SetDeviceID(ports[std::size_t(chosen)].Api, ports[std::size_t(chosen)].DeviceID);
+                player_.SetSink(&port_);
+            } catch (const lv::MidiSinkError&) {
+                // The port went away since it was listed: Play will simply not start.
+            }
+            thread_.emplace(clock_, [this] { player_.PlayerTimerTimer(); });
+        } else {
+            midiOutputDeviceName.clear();
+        }
+#else
+        midiOutputDeviceName.clear();
+#endif
+    }
+
+    ~SystemPlayer() override
+    {
+        thread_.reset(); // no tick may run once the player stops for good
+        if (player_.Playing)
+            player_.Stop(); // all notes off
+        player_.SetSink(nullptr);
+    }
+
+    lv::TMidiPlayer& Player() override { return player_; }
+    std::size_t PortCount() const override { return portCount_; }
+
+private:
+    lv::MonotonicClock clock_;
+    lv::TMidiPlayer player_{clock_};
+#ifdef LYRA_HAVE_RTMIDI
+    lv::RtMidiPort port_;
+#endif
+    std::size_t portCount_ = 0;
+    std::optional<lv::PlayerThread> thread_; // last: destroyed (joined) first
+};
+
+} // namespace
+
+std::unique_ptr<PlayerHost> MakeSystemPlayer(QString& midiOutputDeviceName)
+{
+    return std::make_unique<SystemPlayer>(midiOutputDeviceName);
+}
+
+} // namespace lvapp

@@ -1,0 +1,598 @@
+// The main window's transport: Play, Stop (pause, then rewind), Rew and Frwd, the position
+// slider, the play lamp, the menus while playing, the position label and the selection of the
+// sung part of the line, the end of the song, the keyboard commands and the volume. The window
+// plays to a recording output on a clock the test moves; the display tick is called directly.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+#include <cmath>
+
+#include "AppTestSupport.h"
+#include "MainForm.h"
+#include "MyRegistry.h"
+#include "NewTrackBar.h"
+#include "Styles.h"
+#include "VolumeGain.h"
+
+using namespace lvapp;
+using namespace lvtest;
+
+class MainFormTransportTests : public QObject {
+    Q_OBJECT
+    FakeDialogs dialogs;
+    std::unique_ptr<QTemporaryDir> dir;
+    TestPlayer* player = nullptr; // owned by the window
+
+    // A window with the two-line song loaded ("Hello world", "sing along"; 120 bpm, 4/4,
+    // 480 ticks per quarter: 500 ms per beat).
+    std::unique_ptr<TMainForm> MakeForm(const Bytes& song = LyricSong(), std::size_t ports = 1)
+    {
+        MainFormOptions o;
+        o.ProgramFolder = dir->filePath("bin");
+        o.StartUpTimer = false;
+        o.MakePlayer = [this, ports](QString&) {
+            auto p = std::make_unique<TestPlayer>();
+            p->Ports = ports;
+            player = p.get();
+            return p;
+        };
+        QDir().mkpath(o.ProgramFolder);
+        auto form = std::make_unique<TMainForm>(ReadSettingsAtStart(o.ProgramFolder), o);
+        form->show();
+        if (!song.empty()) {
+            dialogs.FileToChoose = WriteFile(dir->filePath("song.mid"), song);
+            form->findChild<QAction*>("MainMenu_DateiOeffnen")->trigger();
+            if (!form->MidiFileLoaded())
+                qFatal("the test song did not open");
+        }
+        return form;
+    }
+    template <class T = QWidget> static T* Find(const TMainForm& f, const char* name)
+    {
+        T* found = f.findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no child named %s", name);
+        return found;
+    }
+    // Time passes while playing and the display shows it.
+    void PlayFor(TMainForm& f, int ms)
+    {
+        player->Advance(ms);
+        f.DisplayTimerTimer();
+    }
+    static QColor Lamp(const TMainForm& f)
+    {
+        QLabel* led = Find<QLabel>(f, "PlayLED");
+        return led->grab().toImage().pixelColor(led->width() / 2, led->height() / 2);
+    }
+    static bool MenusEnabled(const TMainForm& f)
+    {
+        const bool file = Find<QAction>(f, "MainMenu_Datei")->isEnabled();
+        const bool options = Find<QAction>(f, "MainMenu_Options")->isEnabled();
+        const bool text = Find<QAction>(f, "MainMenu_Text")->isEnabled();
+        const bool popup = Find<QPlainTextEdit>(f, "MyMemo")->property("hasPopup").toBool();
+        if (file != options || file != text || file != popup)
+            qFatal("the menus disagree");
+        return file;
+    }
+    static QString Selected(const TMainForm& f)
+    {
+        return Find<QPlainTextEdit>(f, "MyMemo")->textCursor().selectedText();
+    }
+    static int SelectionLine(const TMainForm& f)
+    {
+        const QTextCursor c = Find<QPlainTextEdit>(f, "MyMemo")->textCursor();
+        return c.document()->findBlock(c.selectionStart()).blockNumber();
+    }
+    static int SelectionStartColumn(const TMainForm& f)
+    {
+        const QTextCursor c = Find<QPlainTextEdit>(f, "MyMemo")->textCursor();
+        return c.selectionStart() - c.document()->findBlock(c.selectionStart()).position();
+    }
+    // A key as it reaches the window that has the keyboard.
+    static void Key(QWidget* window, QEvent::Type type, int key, Qt::KeyboardModifiers m = {}, bool repeat = false)
+    {
+        QKeyEvent e(type, key, m, QString(), repeat);
+        QCoreApplication::sendEvent(window->windowHandle(), &e);
+    }
+    static void Press(QWidget* w, int key, Qt::KeyboardModifiers m = {}) { Key(w, QEvent::KeyPress, key, m); }
+    static void Release(QWidget* w, int key, Qt::KeyboardModifiers m = {}) { Key(w, QEvent::KeyRelease, key, m); }
+    static int AllNotesOff(const SinkRecorder& sink)
+    {
+        int n = 0;
+        for (const auto& m : sink.Sent)
+            n += m.size() == 3 && (m[0] & 0xF0) == 0xB0 && m[1] == 123;
+        return n;
+    }
+
+private slots:
+    void init()
+    {
+        ClearSettings();
+        dialogs = FakeDialogs();
+        SetDialogs(&dialogs);
+        dir = std::make_unique<QTemporaryDir>();
+        ActivateStyle(kStartStyle);
+    }
+
+    void firstStopPausesSecondStopRewinds()
+    {
+        auto f = MakeForm();
+        auto* slider = Find<TNewTrackBar>(*f, "PosSlider");
+        const QColor silver("silver"), lime("lime");
+        QCOMPARE(Lamp(*f), silver);
+        QVERIFY(MenusEnabled(*f));
+
+        f->Btn_PlayClick();
+        QVERIFY(player->P.Playing);
+        QCOMPARE(Lamp(*f), lime);
+        QVERIFY(!MenusEnabled(*f));
+        QVERIFY(Find<QTimer>(*f, "DisplayTimer")->isActive());
+        PlayFor(*f, 1200);
+        QCOMPARE(slider->value(), 1200);
+        QCOMPARE(slider->toolTip(), QString("1.200 s"));
+        QCOMPARE(Find<QLabel>(*f, "L_SongPosition")->text(), QString("1:03"));
+        QCOMPARE(Find<QLabel>(*f, "L_SongPosition")->toolTip(), QString("Tempo: 120"));
+
+        f->Btn_StopClick(); // pause
+        QVERIFY(!player->P.Playing);
+        QCOMPARE(player->P.TimePosition.load(), 1200);
+        QCOMPARE(slider->value(), 1200);
+        QCOMPARE(Lamp(*f), silver);
+        QVERIFY(MenusEnabled(*f));
+        QVERIFY(!Find<QTimer>(*f, "DisplayTimer")->isActive());
+        QCOMPARE(AllNotesOff(player->Sink), 16);
+        QVERIFY(!player->Sink.IsOpen);
+
+        f->Btn_PlayClick(); // resumes where it paused
+        PlayFor(*f, 300);
+        QCOMPARE(slider->value(), 1500);
+        f->Btn_StopClick();
+        f->Btn_StopClick(); // rewind
+        QCOMPARE(player->P.TimePosition.load(), 0);
+        QCOMPARE(slider->value(), 0);
+        QCOMPARE(slider->toolTip(), QString("0 ms"));
+        // The slider going back to 0 shows the start as the position display writes it.
+        QCOMPARE(Find<QLabel>(*f, "L_SongPosition")->text(), QString("1:01"));
+        QCOMPARE(Selected(*f), QString());
+        QCOMPARE(SelectionLine(*f), 0);
+    }
+
+    // Play at a time t of the music; the text runs 50 ms ahead of it.
+    void displaySelectsTheSungPartOfTheLine_data()
+    {
+        QTest::addColumn<int>("timeMs");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("line");
+        // Syllables at ticks 0 "Hel", 240 "lo ", 480 "world", 960 line break, 1440 "sing ",
+        // 1680 "a", 1920 "long"; one tick is 500/480 ms.
+        QTest::newRow("the first syllable at the start") << 0 << "Hel" << 0;
+        QTest::newRow("50 ms before a syllable it is selected") << 450 << "Hello world" << 0;
+        QTest::newRow("just before the lead it is not yet") << 449 << "Hello " << 0;
+        QTest::newRow("the line break keeps the whole line") << 950 << "Hello world" << 0;
+        QTest::newRow("the next line starts with its first syllable") << 1450 << "sing " << 1;
+        QTest::newRow("the next line through its last syllable") << 1950 << "sing along" << 1;
+    }
+    void displaySelectsTheSungPartOfTheLine()
+    {
+        QFETCH(int, timeMs);
+        QFETCH(QString, selected);
+        QFETCH(int, line);
+        auto f = MakeForm();
+        f->Btn_PlayClick();
+        PlayFor(*f, timeMs);
+        QCOMPARE(Selected(*f), selected);
+        QCOMPARE(SelectionLine(*f), line);
+        QCOMPARE(SelectionStartColumn(*f), 0);
+        QCOMPARE(f->CurrentLine, line);
+    }
+
+    // Twelve lines of one syllable each: the current line stays five lines below the top.
+    void displayScrollsTheCurrentLineFiveBelowTheTop()
+    {
+        Track t;
+        t.Tempo(0, 500000).TimeSig(0, 4, 2);
+        for (int i = 0; i < 12; ++i)
+            t.Lyric(i == 0 ? 0 : 240, QString("line%1").arg(i).toStdString()).Lyric(240, "\r");
+        t.End(480);
+        auto f = MakeForm(Smf(0, 480, {t}));
+        f->resize(640, 200); // room for fewer lines than the song has
+        f->Btn_PlayClick();
+        PlayFor(*f, 8 * 500 - 50); // line 8 starts at tick 3840
+        QCOMPARE(Selected(*f), QString("line8"));
+        QCOMPARE(SelectionLine(*f), 8);
+        QCOMPARE(Find<QPlainTextEdit>(*f, "MyMemo")->verticalScrollBar()->value(), 3);
+    }
+
+    void sliderShowsTimeMeasureAndBeatWhileStopped_data()
+    {
+        QTest::addColumn<int>("timeMs");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("just before beat 2") << 499 << "499 ms" << "1:01";
+        QTest::newRow("beat 2") << 500 << "500 ms" << "1:02";
+        QTest::newRow("measure 2") << 2000 << "2.000 s" << "2:01";
+        QTest::newRow("the last beat") << 3999 << "3.999 s" << "2:04";
+    }
+    void sliderShowsTimeMeasureAndBeatWhileStopped()
+    {
+        QFETCH(int, timeMs);
+        QFETCH(QString, hint);
+        QFETCH(QString, label);
+        auto f = MakeForm();
+        auto* slider = Find<TNewTrackBar>(*f, "PosSlider");
+        QCOMPARE(slider->maximum(), 4000); // the end of the track
+        slider->setValue(timeMs);
+        QCOMPARE(slider->toolTip(), hint);
+        QCOMPARE(Find<QLabel>(*f, "L_SongPosition")->text(), label);
+        QVERIFY(!player->P.Playing);
+    }
+
+    void naturalEndShowsNoMessageAndReturnsToTheStart()
+    {
+        auto f = MakeForm();
+        auto* slider = Find<TNewTrackBar>(*f, "PosSlider");
+        f->Btn_PlayClick();
+        PlayFor(*f, 1000);
+        PlayFor(*f, 3000); // past the end at 4000 ms
+        QVERIFY(dialogs.Messages.empty());
+        QVERIFY(!player->P.Playing);
+        QCOMPARE(player->P.TimePosition.load(), 0);
+        QCOMPARE(slider->value(), 0);
+        QCOMPARE(slider->toolTip(), QString("0 ms"));
+        QCOMPARE(Find<QLabel>(*f, "L_SongPosition")->text(), QString("1.01"));
+        QCOMPARE(Lamp(*f), QColor("silver"));
+        QVERIFY(MenusEnabled(*f));
+        QVERIFY(!Find<QTimer>(*f, "DisplayTimer")->isActive());
+        QCOMPARE(Selected(*f), QString());
+        // The stopped window follows the slider again.
+        slider->setValue(2000);
+        QCOMPARE(Find<QLabel>(*f, "L_SongPosition")->text(), QString("2:01"));
+        // And the next Play starts from the beginning, not from the end.
+        f->Btn_PlayClick();
+        PlayFor(*f, 100);
+        QVERIFY(player->P.Playing);
+    }
+
+    void prematureStopShowsWhereItStopped_data()
+    {
+        QTest::addColumn<bool>("portOpens");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("stopped in mid-song") << true << QStringList{"Premature Stop at 1000 from 4000"};
+        QTest::newRow("the port does not open")
+            << false << QStringList{"Playing is NOT TRUE ... ?!?!?!?", "Premature Stop at 0 from 4000"};
+    }
+    void prematureStopShowsWhereItStopped()
+    {
+        QFETCH(bool, portOpens);
+        QFETCH(QStringList, messages);
+        auto f = MakeForm();
+        player->Sink.OpenWorks = portOpens;
+        f->Btn_PlayClick();
+        if (portOpens) {
+            PlayFor(*f, 1000);
+            player->P.Stop(); // playing ends behind the window's back
+        }
+        f->DisplayTimerTimer();
+        QStringList shown;
+        for (const ShownMessage& m : dialogs.Messages) {
+            shown << m.Text;
+            QCOMPARE(m.Caption, QString(" Lyravane 2"));
+        }
+        QCOMPARE(shown, messages);
+        QVERIFY(!f->IgnorePlayerCommands);
+        QCOMPARE(player->P.TimePosition.load(), 0);
+        QCOMPARE(Lamp(*f), QColor("silver"));
+        QVERIFY(MenusEnabled(*f));
+        QCOMPARE(Find<TNewTrackBar>(*f, "PosSlider")->value(), 0);
+    }
+
+    // Holding Rew or Frwd moves 300 ms per tick, faster with Shift or Ctrl; letting go seeks
+    // there and does not resume playing.
+    void rewAndFrwd_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("modifierKey");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("seekedTo");
+        QTest::newRow("Frwd") << "Btn_Frwd" << 0 << 50 << 1600;
+        QTest::newRow("Frwd with Shift") << "Btn_Frwd" << int(Qt::Key_Shift) << 20 << 1600;
+        QTest::newRow("Frwd with Ctrl") << "Btn_Frwd" << int(Qt::Key_Control) << 5 << 1600;
+        QTest::newRow("Rew") << "Btn_Rew" << 0 << 50 << 400;
+    }
+    void rewAndFrwd()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, modifierKey);
+        QFETCH(int, interval);
+        QFETCH(int, seekedTo);
+        auto f = MakeForm();
+        auto* transport = Find<QTimer>(*f, "TransportTimer");
+        f->Btn_PlayClick();
+        PlayFor(*f, 1000);
+        if (modifierKey)
+            Press(f.get(), modifierKey);
+        auto* b = Find<QPushButton>(*f, button.toLatin1().constData());
+        QTest::mousePress(b, Qt::LeftButton);
+        QVERIFY(!player->P.Playing); // paused for the seek
+        QCOMPARE(player->P.TimePosition.load(), 1000);
+        QVERIFY(transport->isActive());
+        f->TransportTimerTimer();
+        f->TransportTimerTimer();
+        QCOMPARE(transport->interval(), interval);
+        QCOMPARE(Find<TNewTrackBar>(*f, "PosSlider")->value(), seekedTo);
+        QTest::mouseRelease(b, Qt::LeftButton);
+        QVERIFY(!transport->isActive());
+        QCOMPARE(player->P.TimePosition.load(), seekedTo);
+        QVERIFY(!player->P.Playing);
+        if (modifierKey)
+            Release(f.get(), modifierKey);
+        QVERIFY(!f->ShiftKeyDown && !f->CtrlKeyDown);
+    }
+
+    void rewindStopsAtTheStart()
+    {
+        auto f = MakeForm();
+        Find<TNewTrackBar>(*f, "PosSlider")->setValue(500);
+        f->Btn_RewMouseDown();
+        for (int i = 0; i < 3; ++i)
+            f->TransportTimerTimer();
+        QCOMPARE(Find<TNewTrackBar>(*f, "PosSlider")->value(), 0);
+        QCOMPARE(Find<QLabel>(*f, "L_SongPosition")->text(), QString("1:01"));
+    }
+
+    // A press on the thumb drags it and playing resumes on release; a press beside it runs the
+    // transport until the release.
+    void sliderPresses()
+    {
+        auto f = MakeForm();
+        auto* slider = Find<TNewTrackBar>(*f, "PosSlider");
+        auto* transport = Find<QTimer>(*f, "TransportTimer");
+        const int y = slider->height() / 2;
+        auto thumb = [&] { return int(qint64(slider->value()) * slider->width() / slider->maximum()); };
+
+        f->Btn_PlayClick();
+        PlayFor(*f, 1000);
+        QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(thumb(), y));
+        QVERIFY(!player->P.Playing);
+        QVERIFY(f->PlayBeforeSeek);
+        QVERIFY(!transport->isActive());
+        slider->setValue(2000); // dragged
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(thumb(), y));
+        QVERIFY(player->P.Playing);
+        QCOMPARE(player->P.TimePosition.load(), 2000);
+        f->Btn_StopClick();
+
+        QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(thumb() + 20, y));
+        QVERIFY(transport->isActive());
+        QCOMPARE(f->TransportDirection, 1);
+        f->TransportTimerTimer();
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(thumb() + 20, y));
+        QVERIFY(!transport->isActive());
+        QCOMPARE(player->P.TimePosition.load(), 2300);
+        QVERIFY(!player->P.Playing); // it was not playing when grabbed
+
+        QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(thumb() - 6, y));
+        QCOMPARE(f->TransportDirection, -1);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(thumb() - 6, y));
+    }
+
+    void keysPlayAndStop_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("plays");
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true << false;
+        QTest::newRow("numeric Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << false;
+        QTest::newRow("P") << int(Qt::Key_P) << 0 << true << false;
+        QTest::newRow("Space") << int(Qt::Key_Space) << 0 << true << true;
+        QTest::newRow("S") << int(Qt::Key_S) << 0 << false << true;
+        QTest::newRow("Insert") << int(Qt::Key_Insert) << 0 << false << true;
+        QTest::newRow("numeric 0") << int(Qt::Key_0) << int(Qt::KeypadModifier) << false << true;
+        QTest::newRow("0 above the letters") << int(Qt::Key_0) << 0 << false << false;
+        QTest::newRow("A") << int(Qt::Key_A) << 0 << false << false;
+    }
+    void keysPlayAndStop()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, plays);
+        QFETCH(bool, stops);
+        const auto m = Qt::KeyboardModifiers(modifiers);
+        auto f = MakeForm();
+        Press(f.get(), key, m);
+        Release(f.get(), key, m);
+        QCOMPARE(bool(player->P.Playing), plays);
+        f->Btn_PlayClick();
+        PlayFor(*f, 100);
+        Press(f.get(), key, m);
+        Release(f.get(), key, m);
+        QCOMPARE(bool(player->P.Playing), !stops);
+    }
+
+    // A key held down repeats; the player acts on the first press only.
+    void heldKeyActsOnce()
+    {
+        auto f = MakeForm();
+        Press(f.get(), Qt::Key_Space);
+        QVERIFY(player->P.Playing);
+        for (int i = 0; i < 3; ++i) { // X11 repeats as release and press pairs
+            Key(f.get(), QEvent::KeyRelease, Qt::Key_Space, {}, true);
+            Key(f.get(), QEvent::KeyPress, Qt::Key_Space, {}, true);
+        }
+        QVERIFY(player->P.Playing);
+        Release(f.get(), Qt::Key_Space);
+        Press(f.get(), Qt::Key_Space);
+        QVERIFY(!player->P.Playing);
+
+        // Page Up held: the seek runs through the repeats and ends with the real release.
+        auto* transport = Find<QTimer>(*f, "TransportTimer");
+        Press(f.get(), Qt::Key_PageUp);
+        QVERIFY(transport->isActive());
+        f->TransportTimerTimer();
+        Key(f.get(), QEvent::KeyRelease, Qt::Key_PageUp, {}, true);
+        Key(f.get(), QEvent::KeyPress, Qt::Key_PageUp, {}, true);
+        QVERIFY(transport->isActive());
+        f->TransportTimerTimer();
+        Release(f.get(), Qt::Key_PageUp);
+        QVERIFY(!transport->isActive());
+        QCOMPARE(player->P.TimePosition.load(), 600); // two ticks from the start
+    }
+
+    void numericMinusRewindsUntilReleased()
+    {
+        auto f = MakeForm();
+        Find<TNewTrackBar>(*f, "PosSlider")->setValue(1000);
+        Press(f.get(), Qt::Key_Minus, Qt::KeypadModifier);
+        f->TransportTimerTimer();
+        Release(f.get(), Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(player->P.TimePosition.load(), 700);
+        Press(f.get(), Qt::Key_Minus); // the minus of the letter keys seeks nothing
+        QVERIFY(!Find<QTimer>(*f, "TransportTimer")->isActive());
+    }
+
+    void keysWaitWhileADialogOrEditModeHasTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::newRow("a modal dialog") << "IgnorePlayerCommands";
+        QTest::newRow("chord editing") << "EditingChords";
+        QTest::newRow("text editing") << "EditingText";
+        QTest::newRow("a menu item under the cursor (Enter only)") << "menu";
+    }
+    void keysWaitWhileADialogOrEditModeHasTheKeyboard()
+    {
+        QFETCH(QString, owner);
+        auto f = MakeForm();
+        QAction* item = Find<QAction>(*f, "MainMenu_DateiOeffnen");
+        if (owner == "IgnorePlayerCommands")
+            f->IgnorePlayerCommands = true;
+        else if (owner == "EditingChords")
+            f->EditingChords = true;
+        else if (owner == "EditingText")
+            f->EditingText = true;
+        else
+            f->fCurrSelMenuItem = item;
+        Press(f.get(), Qt::Key_Return);
+        QVERIFY(!player->P.Playing);
+        if (owner == "menu") {
+            Press(f.get(), Qt::Key_P); // other keys still work
+            QVERIFY(player->P.Playing);
+        }
+    }
+
+    // The hook sees keys meant for any window of the program, and the key still arrives.
+    void keysStillReachTheFocusedWidget()
+    {
+        auto f = MakeForm();
+        QLineEdit edit;
+        edit.show();
+        edit.setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_P, {}, QStringLiteral("p"));
+        QCoreApplication::sendEvent(edit.windowHandle(), &press);
+        QCOMPARE(edit.text(), QString("p"));
+        QVERIFY(player->P.Playing);
+    }
+
+    void messagesKeepTheKeysOff()
+    {
+        auto f = MakeForm();
+        struct Watching : FakeDialogs {
+            TMainForm* form = nullptr;
+            std::vector<bool> ignored;
+            void Message(QWidget* p, const QString& c, const QString& t, Icon i) override
+            {
+                ignored.push_back(form->IgnorePlayerCommands);
+                FakeDialogs::Message(p, c, t, i);
+            }
+        } watching;
+        watching.form = f.get();
+        SetDialogs(&watching);
+        player->Sink.OpenWorks = false;
+        f->Btn_PlayClick();
+        f->DisplayTimerTimer();
+        SetDialogs(&dialogs);
+        QCOMPARE(watching.ignored, std::vector<bool>({true, true}));
+        QVERIFY(!f->IgnorePlayerCommands);
+    }
+
+    void openingAnotherSongPlaysTheNewOne()
+    {
+        auto f = MakeForm();
+        Track t;
+        t.Tempo(0, 500000).TimeSig(0, 4, 2);
+        t.Ev(0, {0x90, 72, 90}).Ev(480, {0x80, 72, 0});
+        t.End(0);
+        dialogs.FileToChoose = WriteFile(dir->filePath("other.mid"), Smf(0, 480, {t}));
+        f->findChild<QAction*>("MainMenu_DateiOeffnen")->trigger();
+        QCOMPARE(Find<TNewTrackBar>(*f, "PosSlider")->maximum(), player->P.SongLength.load());
+        f->Btn_PlayClick();
+        PlayFor(*f, 10);
+        const std::vector<std::uint8_t> noteOn{0x90, 72, 90};
+        QVERIFY(std::find(player->Sink.Sent.begin(), player->Sink.Sent.end(), noteOn) != player->Sink.Sent.end());
+    }
+
+    void noPortNoMessageAtStart()
+    {
+        auto f = MakeForm({}, 0);
+        QVERIFY(dialogs.Messages.empty());
+        QVERIFY(!f->MidiDriverReady);
+    }
+
+    void closingStopsThePlayingSong()
+    {
+        auto f = MakeForm();
+        f->Btn_PlayClick();
+        PlayFor(*f, 100);
+        SinkRecorder* sink = &player->Sink;
+        const int before = AllNotesOff(*sink);
+        dialogs.Answers = {true};
+        QVERIFY(f->close());
+        QCOMPARE(AllNotesOff(*sink), before + 16);
+        QVERIFY(!player->P.Playing);
+    }
+
+    void volume_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<double>("decibels");
+        QTest::newRow("100 is unity") << 100 << 0.0;
+        QTest::newRow("130 is the top") << 130 << 6.0;
+        QTest::newRow("25") << 25 << -15.0;
+        QTest::newRow("1") << 1 << -34.2;
+    }
+    void volume()
+    {
+        QFETCH(int, value);
+        QFETCH(double, decibels);
+        QVERIFY(qAbs(20 * std::log10(VolumeGain(value)) - decibels) < 0.005);
+    }
+
+    void volumeSliderAndPanel()
+    {
+        QCOMPARE(VolumeGain(0), 0.0);
+        auto f = MakeForm({});
+        QVERIFY(!Find(*f, "L_Volume")->isVisible()); // until the synthesizer plays
+        auto* panel = Find(*f, "PanelVolume");
+        QTest::mouseClick(Find(*f, "L_Volume"), Qt::LeftButton);
+        QVERIFY(panel->isVisible());
+        QTest::mouseClick(Find(*f, "L_Volume"), Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+        auto* slider = Find<TNewTrackBar>(*f, "VolSlider");
+        slider->setValue(0); // the top is loudest
+        QCOMPARE(ReadIntFromReg("VolumeValue", -1), 130);
+        slider->setValue(105);
+        QCOMPARE(ReadIntFromReg("VolumeValue", -1), 25);
+    }
+};
+
+QTEST_MAIN(MainFormTransportTests)
+#include "mainform_transport_tests.moc"
