@@ -1,6 +1,6 @@
 #pragma once
 // A dense song for the player's measurements: 16 channels, each with a note on, a controller
-// and a note off every 8 ms, which makes about 2000 events per second, for `seconds` seconds.
+// and a note off every 24 ms, which makes 2000 events per second, for `seconds` seconds.
 // 500 ticks per quarter at 120 bpm: one tick is one millisecond.
 #include <cstdint>
 #include <string>
@@ -28,8 +28,8 @@ inline std::string DenseTimedSong(int seconds)
     file += conductor;
     for (int ch = 0; ch < channels; ++ch) {
         std::string body;
-        PutVlq(body, std::uint32_t(ch % 8)); // spread the channels over the 8 ms
-        for (int t = 0; t < seconds * 1000 / 8; ++t) {
+        PutVlq(body, std::uint32_t(ch * 3 % 24)); // spread the channels over the 24 ms
+        for (int t = 0; t < seconds * 1000 / 24; ++t) {
             const int note = 40 + (t * 7 + ch * 3) % 40;
             body += char(0x90 | ch);
             body += char(note);
@@ -42,7 +42,7 @@ inline std::string DenseTimedSong(int seconds)
             body += char(0x80 | ch);
             body += char(note);
             body += char(0);
-            PutVlq(body, 1);
+            PutVlq(body, 17);
         }
         body += std::string("\xFF\x2F\x00", 3);
         file += "MTrk";
