@@ -75,6 +75,8 @@ void ImportArgs::Add(CLI::App* cmd, bool fromRequired)
     cmd->add_flag("--sharp", sharp, "Spell with sharps (before the key detection)")->excludes(flatFlag);
     cmd->add_option("--offset", offset, "Ticks the chords come early; default 0 for MIDI, the estimate for XF")
         ->check(CLI::Range(0, 1000));
+    cmd->add_flag("--no-broken-chords", noBrokenChords,
+                  "Only chords whose notes sound together (no arpeggios, picking or pedalled notes)");
     text.Add(cmd);
 }
 
@@ -122,6 +124,7 @@ ImportOutcome RunImportIfAsked(const CliContext& ctx, lv::SongDocument& doc, con
         lv::ClickSharp(options);
     if (args.offset)
         options.Offset = std::clamp(*args.offset, 0, 1000);
+    options.BrokenChords = !args.noBrokenChords;
 
     const lv::ImportRun run = doc.RunChordImport();
     doc.AcceptChordImport();

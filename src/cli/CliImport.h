@@ -27,6 +27,7 @@ struct ImportArgs {
     std::string channels = "all";
     int bass = 0;     // 0: as the dialog presets it
     bool flat = false, sharp = false;
+    bool noBrokenChords = false;
     std::optional<int> offset;
     ChordTextArgs text;
 

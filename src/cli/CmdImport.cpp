@@ -14,11 +14,16 @@ using json = nlohmann::ordered_json;
 json AnalyseJson(const lv::Song& song, const lv::ImportDialogState& state)
 {
     json channels = json::array();
-    for (int j = 0; j < 16; ++j)
-        channels.push_back({{"channel", j + 1},
-                            {"count", state.ChordsOnChannel[j].Count},
-                            {"coverage", state.ChordsOnChannel[j].Coverage},
-                            {"caption", state.ChannelCaptions[j]}});
+    for (int j = 0; j < 16; ++j) {
+        const lv::TChordsOnChannel& listed = lv::ListedChords(state, j);
+        json channel = {{"channel", j + 1},
+                        {"count", listed.Count},
+                        {"coverage", listed.Coverage},
+                        {"caption", state.ChannelCaptions[j]}};
+        if (&listed != &state.ChordsOnChannel[j])
+            channel["brokenChords"] = true; // counted from broken chords
+        channels.push_back(std::move(channel));
+    }
     return {{"bassChannel", state.BassChannel >= 0 ? state.BassChannel + 1 : -1},
             {"xfAvailable", state.XFAvailable},
             {"xfCount", lv::XFChordsAvailable(song) ? song.XF_ChordsArrElm : 0},
@@ -58,11 +63,15 @@ void Register(CLI::App& app, CliContext& ctx)
     {
         auto* cmd = app.add_subcommand("analyse", "Chords per MIDI channel, as the import dialog shows them (JSON)");
         auto file = std::make_shared<std::string>();
+        auto noBroken = std::make_shared<bool>(false);
         cmd->add_option("FILE", *file, "MIDI file")->required();
-        cmd->callback([&ctx, file] {
+        cmd->add_flag("--no-broken-chords", *noBroken, "Count only chords whose notes sound together");
+        cmd->callback([&ctx, file, noBroken] {
             auto doc = OpenDocument(ctx, *file);
             lv::ImportDialogState state;
             lv::PrepareImportDialog(doc->GetSong(), state, ctx.Lang());
+            state.Options.BrokenChords = !*noBroken;
+            lv::UpdateChannelCaptions(doc->GetSong(), state);
             PrintJson(AnalyseJson(doc->GetSong(), state));
         });
     }

@@ -47,6 +47,7 @@ struct ImportOptions {
     bool Flat = true;                // the "b" box
     bool Sharp = false;              // the "#" box
     std::int32_t Offset = 0;         // ticks, 0 ... 1000
+    bool BrokenChords = true;        // "Gebrochene Akkorde erkennen"
 };
 
 // Settings of the user that the import reads.

@@ -1,5 +1,9 @@
 #include "chordimport/ImportSession.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "chordimport/BrokenChords.h"
 #include "chordimport/ImportXF.h"
 #include "chordimport/InsertChords.h"
 
@@ -52,9 +56,58 @@ void PrepareImportDialog(Song& song, ImportDialogState& state, Language lang)
         options.BassChannel = state.BassChannel;
 
     state.ChordsOnChannel = AnalyseAllChannels(song, state.BassChannel, state.Namer);
-    for (int j = 0; j < 16; ++j)
-        state.ChannelCaptions[j] = ChannelCaption(song, j, state.ChordsOnChannel[j]);
+    for (int j = 0; j < 16; ++j) {
+        state.BrokenChordsFound[j] = false;
+        state.BrokenChordsOnChannel[j] = {};
+        if (IsDrumChannel(song, j) || j == state.BassChannel ||
+            !NeedsBrokenChordAnalysis(song, j, state.ChordsOnChannel[j]))
+            continue;
+        TChordsOnChannel& broken = state.BrokenChordsOnChannel[j];
+        broken.ChordsArray = AnalyseBrokenChords(song, j, state.BassChannel,
+                                                 state.ChordsOnChannel[j].ChordsArray, state.Namer);
+        broken.Count = static_cast<std::int32_t>(broken.ChordsArray.size());
+        std::int64_t coverage = 0;
+        for (const TChordsArr& c : broken.ChordsArray)
+            coverage += c.TicksLength;
+        broken.Coverage = static_cast<std::int32_t>(std::min<std::int64_t>(coverage, INT32_MAX));
+        state.BrokenChordsFound[j] = broken.Count > state.ChordsOnChannel[j].Count;
+    }
+    UpdateChannelCaptions(song, state);
     state.Analysed = true;
+}
+
+std::array<TChordsOnChannel, 16> BrokenChordLists(const ImportDialogState& state)
+{
+    std::array<TChordsOnChannel, 16> lists = state.ChordsOnChannel;
+    for (int j = 0; j < 16; ++j)
+        if (state.BrokenChordsFound[j])
+            lists[j] = state.BrokenChordsOnChannel[j];
+    return lists;
+}
+
+const TChordsOnChannel& ListedChords(const ImportDialogState& state, int channel)
+{
+    const bool broken = state.Options.BrokenChords && state.BrokenChordsFound[channel] &&
+                        state.ChordsOnChannel[channel].Count == 0;
+    return broken ? state.BrokenChordsOnChannel[channel] : state.ChordsOnChannel[channel];
+}
+
+void UpdateChannelCaptions(const Song& song, ImportDialogState& state)
+{
+    for (int j = 0; j < 16; ++j)
+        state.ChannelCaptions[j] = ChannelCaption(song, j, ListedChords(state, j));
+}
+
+std::string BrokenChordsNote(const ImportDialogState& state, Language lang)
+{
+    std::string channels;
+    if (state.BrokenChordsUsed)
+        for (int j = 0; j < 16; ++j)
+            if (state.BrokenChordsFound[j] && state.Options.Channels[j] && j != state.Options.BassChannel)
+                channels += (channels.empty() ? "" : ", ") + std::to_string(j + 1);
+    if (channels.empty())
+        return {};
+    return Pick(lang, " (gebrochene Akkorde: Kanal ", " (broken chords: channel ") + channels + ")";
 }
 
 void SelectMidiSource(ImportDialogState& state)
@@ -99,6 +152,22 @@ ImportRun RunImport(Song& song, ImportDialogState& state, const ImportSettings& 
     } else {
         MidiImportResult r = ImportFromMidiTracks(song, state.ChordsOnChannel, state.Options,
                                                   settings, lang, state.Namer);
+        state.BrokenChordsUsed = false;
+        const bool tooFew = r.Status == ImportStatus::NoUsableChords || r.Status == ImportStatus::TooFewChords;
+        const auto tickedBroken = [&] {
+            for (int j = 0; j < 16; ++j)
+                if (state.Options.Channels[j] && state.BrokenChordsFound[j])
+                    return true;
+            return false;
+        };
+        if (tooFew && state.Options.BrokenChords && tickedBroken()) {
+            MidiImportResult broken = ImportFromMidiTracks(song, BrokenChordLists(state), state.Options,
+                                                           settings, lang, state.Namer);
+            if (broken.Status != ImportStatus::NoUsableChords && broken.Status != ImportStatus::TooFewChords) {
+                r = std::move(broken);
+                state.BrokenChordsUsed = true;
+            }
+        }
         run.Status = r.Status;
         run.Message = r.Message;
         if (r.Status == ImportStatus::NoChannelSelected)
@@ -112,7 +181,7 @@ ImportRun RunImport(Song& song, ImportDialogState& state, const ImportSettings& 
         }
         if (r.ChordsArray) {
             state.ChordsArray = std::move(*r.ChordsArray);
-            state.Message = r.StatusText;
+            state.Message = r.StatusText + BrokenChordsNote(state, lang);
         }
         if (song.BackupHyphenArrayElements == 0)
             return run;

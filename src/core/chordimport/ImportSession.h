@@ -26,6 +26,12 @@ struct ImportDialogState {
 
     std::int32_t BassChannel = -1; // the channel found to carry the bass, -1 none
     std::array<TChordsOnChannel, 16> ChordsOnChannel;
+    // The channels whose notes are mostly broken chords, with those chords added. The import
+    // falls back on them (while Options.BrokenChords is set) only when the chords that sound
+    // together are not enough, so every song that imports without them stays as it was.
+    std::array<TChordsOnChannel, 16> BrokenChordsOnChannel;
+    std::array<bool, 16> BrokenChordsFound{};
+    bool BrokenChordsUsed = false; // the last import fell back on them
     std::array<std::string, 16> ChannelCaptions;
 
     bool XFAvailable = false;
@@ -53,6 +59,20 @@ std::string RemoveChordsQuestion(Language lang);
 // the analysis of every channel with its caption. Does nothing when already analysed.
 // The caller checks the lyrics for chord lines first (LyricsHaveChordsMessage).
 void PrepareImportDialog(Song& song, ImportDialogState& state, Language lang);
+
+// The chord lists the import falls back on: the broken-chord lists where they were found, the
+// per-channel analysis elsewhere.
+std::array<TChordsOnChannel, 16> BrokenChordLists(const ImportDialogState& state);
+
+// What a channel box counts: the per-channel analysis, or, with the broken-chord switch on and
+// nothing found that sounds together, the chords from broken chords. Call again after the
+// switch changed.
+const TChordsOnChannel& ListedChords(const ImportDialogState& state, int channel);
+void UpdateChannelCaptions(const Song& song, ImportDialogState& state);
+
+// The status line's note of the ticked channels whose chords came from broken chords, empty
+// when the last import did not fall back on them: " (gebrochene Akkorde: Kanal 3, 5)".
+std::string BrokenChordsNote(const ImportDialogState& state, Language lang);
 
 // "von Midi-Spuren" and "aus XF-Akkorde" selected.
 void SelectMidiSource(ImportDialogState& state);
