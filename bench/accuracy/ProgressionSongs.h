@@ -1,6 +1,7 @@
 #pragma once
 // Songs made from known chord progressions, played the ways accompaniments are played: block
-// chords, piano comping over a bass line, sustained pads, guitar strums. Each song knows its
+// chords, piano comping over a bass line, sustained pads, guitar strums, and broken chords
+// (arpeggios, an arpeggio beside a melody, finger picking, a pedalled piano). Each song knows its
 // chord on every beat, so the chord import can be scored against it; the speed benchmark uses
 // the same generator for a dense song on sixteen channels.
 #include <algorithm>
@@ -89,7 +90,16 @@ inline int RootOfName(const std::string& name)
     return best;
 }
 
-enum class Style { BlockChords, PianoComping, Pads, GuitarStrums };
+enum class Style {
+    BlockChords,
+    PianoComping,
+    Pads,
+    GuitarStrums,
+    Arpeggio,
+    ArpeggioWithMelody,
+    FingerPicking,
+    PedalledPiano
+};
 
 inline const char* StyleName(Style s)
 {
@@ -98,6 +108,10 @@ inline const char* StyleName(Style s)
     case Style::PianoComping: return "piano comping + bass";
     case Style::Pads: return "sustained pads";
     case Style::GuitarStrums: return "guitar strums";
+    case Style::Arpeggio: return "arpeggio up and down";
+    case Style::ArpeggioWithMelody: return "arpeggio + melody";
+    case Style::FingerPicking: return "finger picking";
+    case Style::PedalledPiano: return "pedalled piano";
     }
     return "";
 }
@@ -115,8 +129,15 @@ struct Note {
     std::uint32_t start, end;
 };
 
+// A controller change (the sustain pedal of the pedalled piano).
+struct Control {
+    std::uint32_t tick;
+    int controller, value;
+};
+
 // Notes to a track body, note-offs first at one tick.
-inline lvtest::Track NotesToTrack(std::vector<Note> notes, int program, int channel)
+inline lvtest::Track NotesToTrack(std::vector<Note> notes, int program, int channel,
+                                  const std::vector<Control>& controls = {})
 {
     struct Ev {
         std::uint32_t tick;
@@ -124,6 +145,8 @@ inline lvtest::Track NotesToTrack(std::vector<Note> notes, int program, int chan
         int status, d1, d2;
     };
     std::vector<Ev> evs;
+    for (const Control& c : controls) // a pedal goes up before the notes at its tick
+        evs.push_back({c.tick, c.value >= 64 ? 1 : 0, 0xB0 | channel, c.controller, c.value});
     for (const Note& n : notes) {
         evs.push_back({n.start, 1, 0x90 | n.channel, n.note, n.velocity});
         evs.push_back({n.end, 0, 0x80 | n.channel, n.note, 0});
@@ -194,7 +217,8 @@ inline GeneratedSong MakeSong(const std::vector<std::string>& progression, int b
     GeneratedSong song;
     const std::uint32_t q = 480;
     std::mt19937 rng(seed);
-    std::vector<Note> chordNotes, bassNotes;
+    std::vector<Note> chordNotes, bassNotes, melodyNotes;
+    std::vector<Control> pedal;
     std::uint32_t tick = 0;
     std::vector<int> previous;
     for (int r = 0; r < repeats; ++r)
@@ -261,14 +285,71 @@ inline GeneratedSong MakeSong(const std::vector<std::string>& progression, int b
                 }
                 break;
             }
+            case Style::Arpeggio:
+            case Style::ArpeggioWithMelody: {
+                // Eighths up the chord and down again, each let go before the next.
+                std::vector<int> v = Voicing(c, 55, rng, false);
+                v.push_back(v.front() + 12);
+                const std::uint32_t e8 = q / 2;
+                for (std::uint32_t e = 0; e < std::uint32_t(beatsPerChord) * 2; ++e) {
+                    const std::size_t span = v.size() * 2 - 2;
+                    const std::size_t k = e % span < v.size() ? e % span : span - e % span;
+                    chordNotes.push_back({0, v[k], vel(), tick + e * e8, tick + (e + 1) * e8 - 20});
+                }
+                if (style == Style::ArpeggioWithMelody) {
+                    // A melody above in steps: chord tones on the beats, passing notes between.
+                    const int top = 72 + c.root;
+                    for (std::uint32_t e = 0; e < std::uint32_t(beatsPerChord) * 2; ++e) {
+                        const int step = e % 2 == 0 ? c.intervals[(e / 2) % c.intervals.size()] : 2;
+                        melodyNotes.push_back({2, top + step, vel(), tick + e * e8, tick + (e + 1) * e8 - 10});
+                    }
+                }
+                break;
+            }
+            case Style::FingerPicking: {
+                // Thumb on the beats alternating root and fifth, fingers on the upper strings
+                // between them, a neighbour note now and then.
+                const std::vector<int> shape = GuitarShape(c);
+                const std::uint32_t e8 = q / 2;
+                for (std::uint32_t e = 0; e < std::uint32_t(beatsPerChord) * 2; ++e) {
+                    int n;
+                    if (e % 2 == 0)
+                        n = (e / 2) % 2 == 0 ? shape[0] : shape[1];
+                    else
+                        n = shape[3 + (e / 2) % 3];
+                    if (e % 8 == 7 && rng() % 2)
+                        n += 2; // a neighbour note on the last eighth
+                    chordNotes.push_back({0, n, vel(), tick + e * e8, tick + (e + 1) * e8 - 30});
+                }
+                break;
+            }
+            case Style::PedalledPiano: {
+                // Quick sixteenths up the chord, far shorter than the pedal that holds them.
+                std::vector<int> v = Voicing(c, 60, rng, true);
+                v.push_back(v.front() + 12);
+                const std::uint32_t e16 = q / 4;
+                pedal.push_back({tick + 10, 64, 127});
+                for (std::uint32_t e = 0; e < std::uint32_t(beatsPerChord) * 4; ++e)
+                    chordNotes.push_back({0, v[e % v.size()] + (e / v.size()) % 2 * 12, vel(), tick + e * e16,
+                                          tick + e * e16 + 50});
+                pedal.push_back({tick + len - 5, 64, 0});
+                break;
+            }
             }
             tick += len;
         }
     lvtest::Track conductor;
     conductor.Tempo(0, 500000).TimeSig(0, 4, 2).End(tick);
-    std::vector<lvtest::Track> tracks = {conductor, NotesToTrack(chordNotes, style == Style::GuitarStrums ? 25 : style == Style::Pads ? 89 : 0, 0)};
+    const int program = style == Style::GuitarStrums || style == Style::FingerPicking ? 25
+                        : style == Style::Pads                                       ? 89
+                                                                                     : 0;
+    std::vector<lvtest::Track> tracks = {conductor, NotesToTrack(chordNotes, program, 0, pedal)};
     tracks.back().End();
     song.chordChannels = {0};
+    if (!melodyNotes.empty()) {
+        tracks.push_back(NotesToTrack(melodyNotes, 73, 2));
+        tracks.back().End();
+    }
     if (!bassNotes.empty()) {
         tracks.push_back(NotesToTrack(bassNotes, 33, 1));
         tracks.back().End();

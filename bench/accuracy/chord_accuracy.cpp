@@ -31,7 +31,8 @@ struct Score {
 
 std::string Suffix(const std::string& name);
 
-Score Run(const lvaccuracy::GeneratedSong& generated)
+// The import as the dialog runs it, with or without the broken-chord analysis.
+Score Run(const lvaccuracy::GeneratedSong& generated, bool brokenChords)
 {
     const lv::PatchTables patches;
     lv::Song song = std::move(*lv::OpenSongBytes("accuracy.mid", generated.bytes, patches).song);
@@ -42,10 +43,11 @@ Score Run(const lvaccuracy::GeneratedSong& generated)
         state.Options.Channels[ch] = true;
     if (generated.bassChannel >= 0)
         state.Options.BassChannel = generated.bassChannel;
-    const lv::MidiImportResult r = lv::ImportFromMidiTracks(song, state.ChordsOnChannel, state.Options,
-                                                            {}, lv::Language::English, state.Namer);
+    state.Options.BrokenChords = brokenChords;
+    const lv::ImportRun run = lv::RunImport(song, state, {}, lv::Language::English);
     Score s;
-    const std::vector<lv::THyphenArr> chords = r.ChordsArray.value_or(std::vector<lv::THyphenArr>{});
+    const std::vector<lv::THyphenArr> chords =
+        run.Status == lv::ImportStatus::Ok ? state.ChordsArray : std::vector<lv::THyphenArr>{};
     std::size_t next = 0;
     std::string inForce;
     for (std::size_t b = 0; b < generated.beatChords.size(); ++b) {
@@ -82,8 +84,10 @@ double Percent(int part, int whole) { return whole ? 100.0 * part / whole : 0.0;
 int main()
 {
     using namespace lvaccuracy;
-    const Style styles[] = {Style::BlockChords, Style::PianoComping, Style::Pads, Style::GuitarStrums};
-    std::map<Style, Score> perStyle;
+    const Style styles[] = {Style::BlockChords,  Style::PianoComping,       Style::Pads,
+                            Style::GuitarStrums, Style::Arpeggio,           Style::ArpeggioWithMelody,
+                            Style::FingerPicking, Style::PedalledPiano};
+    std::map<Style, Score> perStyle, withoutBroken;
     Score total;
     std::printf("%-32s %-22s %6s %8s %8s %8s\n", "progression", "style", "beats", "root+q", "exact",
                 "no chord");
@@ -91,7 +95,9 @@ int main()
     for (int beatsPerChord : {4, 2})
         for (const auto& [name, progression] : Progressions())
             for (Style style : styles) {
-                const Score s = Run(MakeSong(progression, beatsPerChord, 4, style, seed++));
+                const GeneratedSong song = MakeSong(progression, beatsPerChord, 4, style, seed++);
+                const Score s = Run(song, true);
+                withoutBroken[style].Add(Run(song, false));
                 perStyle[style].Add(s);
                 total.Add(s);
                 std::printf("%-27s %-4s %-22s %6d %7.1f%% %7.1f%% %7.1f%%\n", name,
@@ -99,12 +105,13 @@ int main()
                             Percent(s.rootAndQuality, s.beats), Percent(s.exact, s.beats),
                             Percent(s.empty, s.beats));
             }
-    std::printf("\n");
+    std::printf("\n%-22s %6s  %-34s  %s\n", "", "", "with broken chords", "what sounds together only");
     for (Style style : styles) {
         const Score& s = perStyle[style];
-        std::printf("%-22s beats %5d  root+quality %5.1f%%  exact %5.1f%%  no chord %5.1f%%\n",
-                    StyleName(style), s.beats, Percent(s.rootAndQuality, s.beats),
-                    Percent(s.exact, s.beats), Percent(s.empty, s.beats));
+        const Score& o = withoutBroken[style];
+        std::printf("%-22s beats %5d  root+quality %5.1f%%  no chord %5.1f%%  root+quality %5.1f%%  no chord %5.1f%%\n",
+                    StyleName(style), s.beats, Percent(s.rootAndQuality, s.beats), Percent(s.empty, s.beats),
+                    Percent(o.rootAndQuality, o.beats), Percent(o.empty, o.beats));
     }
     std::printf("%-22s beats %5d  root+quality %5.1f%%  exact %5.1f%%  no chord %5.1f%%\n", "all",
                 total.beats, Percent(total.rootAndQuality, total.beats), Percent(total.exact, total.beats),
