@@ -304,6 +304,43 @@ class ImportCli(unittest.TestCase):
         self.assertEqual(r.returncode, 3)
 
 
+class BrokenChordsCli(unittest.TestCase):
+    """An arpeggiated C, F, G7, Am: named only by the broken-chord analysis."""
+
+    @classmethod
+    def setUpClass(cls):
+        voicings = [[48, 52, 55, 60], [53, 57, 60, 65], [55, 59, 62, 65], [57, 60, 64, 69]] * 2
+        events = []
+        for m, voicing in enumerate(voicings):
+            for i in range(8):
+                start = m * 1920 + i * 240
+                p = voicing[[0, 1, 2, 3, 2, 1, 0, 1][i]]
+                events += [(start, 1, [0x90, p, 90]), (start + 220, 0, [0x80, p, 0])]
+        conductor = meta(0, 0x51, bytes([0x07, 0xA1, 0x20])) + meta(0, 0x58, bytes([4, 2, 24, 8])) \
+            + meta(8 * 1920, 0x2F, b"")
+        cls.path = write_temp(smf(1, 480, [conductor, ImportCli.notes_track(events, bytes([0, 0xC0, 0]))]))
+
+    @classmethod
+    def tearDownClass(cls):
+        os.unlink(cls.path)
+
+    def test_arpeggios_import_and_the_switch_turns_them_off(self):
+        r = run("chords", self.path, "--from", "midi", "--channels", "1", "--json")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        out = json.loads(r.stdout)
+        self.assertEqual([c["name"] for c in out["chords"]], ["C", "F", "G7", "Am"] * 2)
+        self.assertEqual(out["message"], "8 different chords found (broken chords: channel 1)")
+        r = run("--lang", "de", "chords", self.path, "--from", "midi", "--channels", "1", "--no-broken-chords")
+        self.assertEqual(r.returncode, 3)
+        self.assertEqual(r.stderr.strip(), "Leider zu wenig Akkorde gefunden!")
+
+    def test_analyse_counts_them_where_nothing_sounds_together(self):
+        first = json.loads(run("analyse", self.path).stdout)["channels"][0]
+        self.assertEqual((first["count"], first.get("brokenChords")), (8, True))
+        first = json.loads(run("analyse", self.path, "--no-broken-chords").stdout)["channels"][0]
+        self.assertEqual((first["count"], "brokenChords" in first), (0, False))
+
+
 class SaveCli(unittest.TestCase):
     """save, export and make-demo on the bundled demo song."""
 
