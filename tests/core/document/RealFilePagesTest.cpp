@@ -69,11 +69,13 @@ const std::map<std::string, Sums>& Table()
         {"dwm_joss_stone_lyrics_CR_runningstatus_after_meta.mid", {0xe9972bc81473d52bull, 0x2f1628c6bb00e815ull, 0xb126121ba738b28eull, 0x93936d5694e20861ull}},
         {"dwm_possible_bad_format_word.mid", {0xef9f49201c5e9b93ull, 0x428d01f291f9c9f5ull, 0x4138cb6a3898b577ull, 0x578e3bed0b6ec52full}},
         {"dwm_shakira_tu_kar_latin1_badchunksize.mid", {0x69deaaac0ebf7ad6ull, 0x81ffc8a90416570ull, 0xce4d67c7af716c75ull, 0xe65a4a235479bc12ull}},
-        {"dwm_yeu_em_ha_noi_lyrics_vietnamese_div30.mid", {0x463ec92f9763d066ull, 0xa012b3ab47a0da79ull, 0x4f76397ff322af5ull, 0x9efd9733ba1c5b25ull}},
+        // Windows-1258: the page reads Vietnamese; the words go back precomposed where the code page can.
+        {"dwm_yeu_em_ha_noi_lyrics_vietnamese_div30.mid", {0x307a523ece608368ull, 0x91b71fe3f62ddf06ull, 0x6f38cf4cf48f4ee4ull, 0xb6335cc76ef343afull}},
         {"jz_test-2-tracks-type-2.mid", {0xd75dab7d949b470bull, 0x5fd7a66439d344e2ull, 0x7045220181cb831dull, 0x562f5a3882299da4ull}},
         {"jz_test-all-xg-sounds.mid", {0xbc94a32cd41db260ull, 0x66b012529b2f96c2ull, 0xbc11bd0048ebe197ull, 0x9057b0563110824dull}},
         {"jz_test-empty.mid", {0xcbf29ce484222325ull, 0x4c0e9fff9001407ull, 0xab99fca318e8b131ull, 0xcc47d73a003f65e1ull}},
-        {"jz_test-karaoke-kar.mid", {0x2c4c8d0e72466d1bull, 0x1d72f2116918cb01ull, 0x4f89aa281835b553ull, 0xb512effe26f5bae3ull}},
+        // Its words are karaoke text events: the page shows them instead of the beat grid.
+        {"jz_test-karaoke-kar.mid", {0x8a94375da873018bull, 0x739ce03dcbb82833ull, 0x5d1dad222b4442fcull, 0x976a0901793ee36full}},
         {"jz_test-running-status-metaevent.mid", {0x8628769c44c3eaaeull, 0xfc552f98fe2431ull, 0xd3899c90a5b6feedull, 0x4792b0a467774c29ull}},
         {"jz_test-running-status-sysex.mid", {0x21aa32ce2cc91a1full, 0x12f5b22e20832eb0ull, 0xf95aac7c58b4eb5full, 0xbcda6e1e96433d2full}},
         {"mc_MEGALOVANIA_XF_header_lyrics.mid", {0xab399380d73bf86ull, 0x48bdc5d0d8c44040ull, 0xd52b775bd9bbae12ull, 0x41950093d4ce4fbaull}},
@@ -107,5 +109,36 @@ TEST(RealFilePages, PagesLyricsTracksAndSavedBytesAreAsRecorded)
                       name.c_str(), (unsigned long long)got.page, (unsigned long long)got.lyricsTrack,
                       (unsigned long long)got.format0, (unsigned long long)got.format1);
         EXPECT_TRUE(row != Table().end() && row->second == got) << "now: " << line;
+    }
+}
+
+// The files whose words were hidden: karaoke text events, a Windows-1258 song and a song that
+// starts every line with "<" (read so only with the karaoke marks switched on).
+TEST(RealFilePages, KaraokeVietnameseAndMarkedFilesShowTheirWords)
+{
+    const std::filesystem::path dir = std::filesystem::path(LYRA_SHARED_DIR) / "testdata" / "real";
+    LYRA_REQUIRE_SHARED(dir);
+    struct Case {
+        const char* file;
+        bool marks;
+        const char* pageStart;
+        const char* encoding;
+    };
+    const Case cases[] = {
+        {"jz_test-karaoke-kar.mid", false, "Mary Was A Little Lame\n\nMary was a little lame,\nLittle lame,\n",
+         "WINDOWS-1252"},
+        {"dwm_yeu_em_ha_noi_lyrics_vietnamese_div30.mid", false,
+         "Y\u00EAu em y\u00EAu H\u00E0 N\u1ED9i\ny\u00EAu em y\u00EAu qu\u00E1 H\u00E0 N\u1ED9i \u01A1i\n",
+         "WINDOWS-1258"},
+        {"dwm_ARMSTRONG_Ramona_lyrics_with_percent_chords.mid", true,
+         "\"Ramona\"\n(L. Armstrong)\nEdiz. Musicali Emi Music Publ. Italia\n", "WINDOWS-1252"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SongDocument doc;
+        doc.Settings().KaraokeMarks = c.marks;
+        doc.OpenBytes(c.file, lvtest::ReadFileBytes((dir / c.file).string()));
+        EXPECT_EQ(doc.PageText().substr(0, std::string(c.pageStart).size()), c.pageStart);
+        EXPECT_EQ(doc.GetSong().LyricsEncoding, c.encoding);
     }
 }
