@@ -20,13 +20,19 @@ const std::string& RealFile()
     return bytes;
 }
 
+// The file is the team's shared data; without it there is nothing to measure.
+bool HaveRealFile(benchmark::State& state)
+{
+    if (RealFile().empty())
+        state.SkipWithError("shared data missing");
+    return !RealFile().empty();
+}
+
 void OpenRealFile(benchmark::State& state, const char* encoding)
 {
-    const std::string& bytes = RealFile();
-    if (bytes.empty()) {
-        state.SkipWithError("shared data missing");
+    if (!HaveRealFile(state))
         return;
-    }
+    const std::string& bytes = RealFile();
     const lv::PatchTables patches;
     lv::OpenOptions options;
     options.LyricsEncoding = encoding;
@@ -41,11 +47,9 @@ void OpenRealFile(benchmark::State& state, const char* encoding)
 
 void SourceAndEncodingStep(benchmark::State& state)
 {
-    const std::string& bytes = RealFile();
-    if (bytes.empty()) {
-        state.SkipWithError("shared data missing");
+    if (!HaveRealFile(state))
         return;
-    }
+    const std::string& bytes = RealFile();
     const lv::PatchTables patches;
     lv::Song song;
     lv::DecodeMidiData(bytes, song, patches, {});

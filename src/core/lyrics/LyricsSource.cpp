@@ -12,8 +12,9 @@
 namespace lv {
 namespace {
 
-// Enough words for the detector to judge a song; the rest of a long song adds only time.
-constexpr std::size_t kDetectionBytes = 64 * 1024;
+// A verse or two is enough for the detector to judge a song, and it costs some 75 microseconds
+// a kilobyte: feeding it a whole long song would add more to opening it than all the rest.
+constexpr std::size_t kDetectionBytes = 1024;
 
 // The lyric bytes, whole events only (a character cut in two would read as a faulty one).
 std::string DetectionSample(const Song& song)
