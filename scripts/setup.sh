@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    nlohmann-json3-dev libcli11-dev
+    nlohmann-json3-dev libcli11-dev libuchardet-dev
     qt6-base-dev libqt6printsupport6
     librtmidi-dev librtaudio-dev libfluidsynth-dev fluid-soundfont-gm
     jackd2 libjack-jackd2-dev

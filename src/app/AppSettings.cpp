@@ -122,6 +122,8 @@ SettingsReadResult ReadSettingsAtStart(const QString& programFolder)
     r.Text("StyleDarkToLoad", s.StyleDarkToLoad, {});
     r.Text("StyleLightToLoad", s.StyleLightToLoad, {});
     r.Bool("UseGermanChords", s.UseGermanChords, false);
+    r.Text("LyricsEncoding", s.LyricsEncoding, QStringLiteral("auto"));
+    r.Bool("KaraokeMarks", s.KaraokeMarks, false);
     r.Int("VolumeValue", s.VolumeValue, 100);
     r.Bool("VSTiEnabled", s.VSTiEnabled, true);
     r.Text("BaseDir", s.BaseDir, {});
@@ -177,6 +179,8 @@ lv::DocumentSettings ToDocumentSettings(const AppSettings& s, lv::Language langu
     d.CurrLanguage = language;
     d.PrevCommandMode = s.PrevCommandMode;
     d.UseGermanChords = s.UseGermanChords;
+    d.LyricsEncoding = s.LyricsEncoding.toStdString();
+    d.KaraokeMarks = s.KaraokeMarks;
     for (const QString& word : s.ChordTextArray)
         d.ChordTextArray.push_back(word.toStdString());
     return d;

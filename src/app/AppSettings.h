@@ -44,6 +44,8 @@ struct AppSettings {
     QString StyleDarkToLoad;
     QString StyleLightToLoad;
     bool UseGermanChords = false;
+    QString LyricsEncoding = QStringLiteral("auto"); // or the encoding forced on lyric bytes
+    bool KaraokeMarks = false;                       // "\" and "<" in lyrics mark paragraphs and lines
     int VolumeValue = 100;
     bool VSTiEnabled = true;
     // The base folder of the hidden folder mode; empty keeps the mode idle.

@@ -150,6 +150,8 @@ private:
     void BuildPanels();
     void BuildTransport(const QFont& formFont);
     void BuildMenus();
+    void BuildLyricsReadingItems(QMenu* text);
+    void ReopenWithReadingSettings();
     void BuildContextMenu();
     void FillStyleMenus();
     void ApplyStoredStyle();

@@ -2,6 +2,7 @@
 // and the text's context menu, the style submenus and the stored style, the text font and colour
 // with the font command, the manual and the about box. Opening and saving have files of their
 // own; the commands whose windows come later are built here and do nothing yet.
+#include <QActionGroup>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -76,6 +77,7 @@ void TMainForm::BuildMenus()
     QAction* font = item(text, "MainMenu_TextSchriftAuswahl", "Schrift auswählen", "Font", false,
                          [this] { MainMenu_TextSchriftAuswahlClick(); });
     font->setVisible(false);
+    BuildLyricsReadingItems(text);
 
     QAction* options = menuBar()->addAction(Text(" Einstellungen ", "Options"));
     options->setObjectName(QStringLiteral("MainMenu_Options"));
@@ -91,6 +93,49 @@ void TMainForm::BuildMenus()
     QAction* info = help->addAction(about);
     info->setObjectName(QStringLiteral("MainMenu_HelpInfo"));
     connect(info, &QAction::triggered, this, [this] { MainMenu_HelpInfoClick(); });
+}
+
+// How lyric bytes are read: a forced encoding and the karaoke marks. Each choice is stored and
+// the current song is opened again with it, so the page shows the words as now read.
+void TMainForm::BuildLyricsReadingItems(QMenu* text)
+{
+    text->addSeparator();
+    QMenu* encodings = text->addMenu(Text("Zeichensatz", "Encoding"));
+    encodings->setObjectName(QStringLiteral("MainMenu_TextEncoding"));
+    encodings->menuAction()->setObjectName(QStringLiteral("MainMenu_TextEncoding"));
+    auto* group = new QActionGroup(encodings);
+    const char* names[] = {"auto", "UTF-8", "WINDOWS-1252", "WINDOWS-1250", "ISO-8859-2", "WINDOWS-1251",
+                           "KOI8-R", "WINDOWS-1258", "SHIFT_JIS", "GB18030", "BIG5", "EUC-KR"};
+    for (const char* name : names) {
+        const QString encoding = QString::fromLatin1(name);
+        QAction* a = encodings->addAction(encoding == QLatin1String("auto") ? Text("Automatisch", "Automatic") : encoding);
+        a->setObjectName(QStringLiteral("MainMenu_TextEncoding_") + encoding);
+        a->setCheckable(true);
+        a->setChecked(settings_.LyricsEncoding.compare(encoding, Qt::CaseInsensitive) == 0);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, encoding] {
+            settings_.LyricsEncoding = encoding;
+            WriteStrToReg(QStringLiteral("LyricsEncoding"), encoding);
+            ReopenWithReadingSettings();
+        });
+    }
+    QAction* marks = text->addAction(Text("Karaoke-Zeichen auswerten (\\ <)", "Honour karaoke marks (\\ <)"));
+    marks->setObjectName(QStringLiteral("MainMenu_TextKaraokeMarks"));
+    marks->setCheckable(true);
+    marks->setChecked(settings_.KaraokeMarks);
+    connect(marks, &QAction::toggled, this, [this](bool on) {
+        settings_.KaraokeMarks = on;
+        WriteBoolToReg(QStringLiteral("KaraokeMarks"), on);
+        ReopenWithReadingSettings();
+    });
+}
+
+void TMainForm::ReopenWithReadingSettings()
+{
+    doc_.Settings().LyricsEncoding = settings_.LyricsEncoding.toStdString();
+    doc_.Settings().KaraokeMarks = settings_.KaraokeMarks;
+    if (doc_.Loaded())
+        StopAndOpen(MidiFileName);
 }
 
 void TMainForm::BuildContextMenu()

@@ -17,6 +17,8 @@ namespace lvcli {
 struct CliContext {
     std::string langName = "en";
     int prevCommandMode = 1;
+    std::string encoding = "auto";
+    bool karaokeMarks = false;
     lv::Language Lang() const { return langName == "de" ? lv::Language::German : lv::Language::English; }
 };
 

@@ -71,6 +71,9 @@ json SongInfo(const lv::Song& song, bool withEvents)
         {"xf", {{"present", song.XF_Present}, {"track", song.XF_TrackNb}, {"count", song.XF_ChordsArrElm},
                 {"chords", std::move(chords)}}},
         {"trackList", std::move(trackList)},
+        {"lyricsEncoding", song.LyricsEncoding},
+        {"karaoke",
+         {{"title", song.Karaoke.Title}, {"info", song.Karaoke.Info}, {"language", song.Karaoke.Language}}},
     };
     if (withEvents) {
         json events = json::array();

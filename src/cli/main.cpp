@@ -34,6 +34,8 @@ std::unique_ptr<lv::SongDocument> MakeDocument(const CliContext& ctx)
     auto doc = std::make_unique<lv::SongDocument>();
     doc->Settings().CurrLanguage = ctx.Lang();
     doc->Settings().PrevCommandMode = ctx.prevCommandMode;
+    doc->Settings().LyricsEncoding = ctx.encoding;
+    doc->Settings().KaraokeMarks = ctx.karaokeMarks;
     // The user's own voice lists first, so a full list replaces the shipped excerpt.
     std::vector<std::string> folders;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -67,6 +69,11 @@ int main(int argc, char** argv)
     app.add_option("--prev-command-mode", ctx.prevCommandMode,
                    "0: meta and system events cancel the running status")
         ->capture_default_str();
+    app.add_option("--encoding", ctx.encoding,
+                   "Encoding of the lyric bytes (auto, UTF-8, WINDOWS-1251, SHIFT_JIS, ...)")
+        ->capture_default_str();
+    app.add_flag("--karaoke-marks", ctx.karaokeMarks,
+                 "A leading backslash in a lyric starts a paragraph, a leading '<' a line");
     for (Registrar r : Registrars())
         r(app, ctx);
 

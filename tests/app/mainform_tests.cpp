@@ -172,7 +172,8 @@ private slots:
         QCOMPARE(layout("MainMenu_Text"),
                  QStringList({"MainMenu_TextImportChords", "-", "MainMenu_TextEditChords", "MainMenu_TextExtrChords", "-",
                               "MainMenu_TextEditMTC", "MainMenu_TextExtrPunct", "-", "MainMenu_TextPrint",
-                              "MainMenu_TextSpeichern", "-", "MainMenu_TextOffset", "MainMenu_TextSchriftAuswahl"}));
+                              "MainMenu_TextSpeichern", "-", "MainMenu_TextOffset", "MainMenu_TextSchriftAuswahl", "-",
+                              "MainMenu_TextEncoding", "MainMenu_TextKaraokeMarks"}));
         QCOMPARE(layout("MainMenu_Help"), QStringList({"MainMenu_HelpManual", "-", "MainMenu_HelpInfo"}));
     }
 

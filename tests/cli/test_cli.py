@@ -513,6 +513,55 @@ class PlayCli(unittest.TestCase):
             self.assertGreaterEqual(out[key], 0, key)
         self.assertEqual(set(out["reference"]), {"p50Ms", "p99Ms", "maxMs", "cpuPercent"})
 
+class KaraokeCli(unittest.TestCase):
+    """A .kar song whose words are text events, and the switches for encodings and line marks."""
+
+    TEXTS = [b"@KMIDI KARAOKE FILE", b"@LENGL", b"@TSong Title", b"@Iby someone",
+             b"\\Hel", b"lo ", b"world", b"/Good", b"bye"]
+
+    @classmethod
+    def setUpClass(cls):
+        words = b"".join(meta(0 if i == 0 else 240, 0x01, t) for i, t in enumerate(cls.TEXTS)) + END
+        cls.kar = write_temp(smf(1, 480, [meta(0, 0x51, bytes([0x07, 0xA1, 0x20])) + END, words]), ".kar")
+        angled = b"".join(meta(240, 0x05, t) for t in [b"<One", b"<Two", b"<Three", b"<Four", b"<Five"]) + END
+        cls.angled = write_temp(smf(0, 480, [angled]))
+        cls.dir = tempfile.TemporaryDirectory()
+
+    @classmethod
+    def tearDownClass(cls):
+        os.unlink(cls.kar)
+        os.unlink(cls.angled)
+        cls.dir.cleanup()
+
+    def test_page_and_info_of_a_kar_file(self):
+        self.assertEqual(run("page", self.kar).stdout, "Song Title\n\nHello world\nGoodbye\n")
+        info = json.loads(run("info", self.kar).stdout)
+        self.assertEqual(info["karaoke"], {"title": ["Song Title"], "info": ["by someone"], "language": "ENGL"})
+        self.assertEqual(info["lyricsEncoding"], "WINDOWS-1252")
+
+    def test_saved_kar_keeps_its_text_events_for_other_players(self):
+        import mido  # the peer reader
+        for fmt in (0, 1):
+            path = os.path.join(self.dir.name, f"saved{fmt}.mid")
+            r = run("save", self.kar, path, "--format", str(fmt))
+            self.assertEqual((r.returncode, r.stderr), (0, ""))
+            messages = [m for t in mido.MidiFile(path).tracks for m in t]
+            texts = [m.text.encode("latin1") for m in messages if m.type == "text"]
+            self.assertEqual(texts, self.TEXTS, fmt)
+            lyrics = "".join(m.text for m in messages if m.type == "lyrics")
+            self.assertEqual(lyrics, "Song Title\r\rHello world\rGoodbye\r", fmt)
+            self.assertEqual(run("page", path).stdout, "Song Title\n\nHello world\nGoodbye\n", fmt)
+
+    def test_karaoke_marks_switch(self):
+        self.assertEqual(run("page", self.angled).stdout, "<One<Two<Three<Four<Five\n")
+        self.assertEqual(run("--karaoke-marks", "page", self.angled).stdout, "One\nTwo\nThree\nFour\nFive\n")
+
+    def test_forced_and_unknown_encodings(self):
+        info = json.loads(run("--encoding", "koi8-r", "info", self.angled).stdout)
+        self.assertEqual(info["lyricsEncoding"], "KOI8-R")
+        r = run("--encoding", "no-such-code-page", "page", self.angled)
+        self.assertEqual((r.returncode, r.stderr), (2, "Unknown encoding: no-such-code-page\n"))
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -1,5 +1,6 @@
 #include "document/OpenWorkflow.h"
 
+#include "lyrics/LyricsSource.h"
 #include "song/MidiDecoder.h"
 #include "song/XfChords.h"
 #include "timebase/TimeMap.h"
@@ -15,6 +16,7 @@ OpenedSong OpenSongBytes(const std::string& name, const std::string& bytes, cons
     song.MidiFileName = name;
     CheckFileLength(bytes, options.CurrLanguage);
     DecodeMidiData(bytes, song, patches, {options.CurrLanguage, options.PrevCommandMode});
+    ChooseLyricsSource(song, {options.LyricsEncoding, options.KaraokeMarks}, options.CurrLanguage);
     BuildTimeMap(song);
     DecodeXFChords(song);
     opened.Text = OpenLyricsText(song, name, options.Rules, options.CurrLanguage);

@@ -1,7 +1,7 @@
 #pragma once
 // The open workflow without its GUI steps, in its order: the too-short check, decoding, the
-// time map and event times, the XF chords, the syllables or the beat grid with the page, the
-// write-back into the lyrics track, the backup and the chord-line census, the player's cursors
+// source and encoding of the words, the time map and event times, the XF chords, the syllables
+// or the beat grid with the page, the write-back into the lyrics track, the backup and the chord-line census, the player's cursors
 // at the first events. The document, the test fixtures and the benchmarks all open songs here,
 // so what they exercise is what the program runs.
 #include <memory>
@@ -19,6 +19,8 @@ struct OpenOptions {
     Language CurrLanguage = Language::English;
     std::int32_t PrevCommandMode = 1;
     ChordLineRules Rules = DefaultChordLineRules();
+    std::string LyricsEncoding = "auto"; // or an encoding forced by the user
+    bool KaraokeMarks = false;           // "\" and "<" in lyric events mark paragraphs and lines
 };
 
 struct OpenedSong {

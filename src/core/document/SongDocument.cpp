@@ -105,7 +105,9 @@ void SongDocument::OpenBytes(const std::string& name, const std::string& bytes)
     // The old song goes first; a failed open leaves none, and nothing half-built is visible.
     Close();
     OpenedSong opened =
-        OpenSongBytes(name, bytes, patches_, {settings_.CurrLanguage, settings_.PrevCommandMode, ChordRules()});
+        OpenSongBytes(name, bytes, patches_,
+                      {settings_.CurrLanguage, settings_.PrevCommandMode, ChordRules(),
+                       settings_.LyricsEncoding, settings_.KaraokeMarks});
     const LyricsOpenResult& text = opened.Text;
     song_ = std::move(opened.song);
     beatGrid_ = text.BeatGrid;

@@ -23,6 +23,8 @@ struct DocumentSettings {
     std::int32_t PrevCommandMode = 1;
     bool UseGermanChords = false;
     std::vector<std::string> ChordTextArray; // the chord-text words (five defaults)
+    std::string LyricsEncoding = "auto";     // or the encoding the user forces on lyric bytes
+    bool KaraokeMarks = false;               // "\" and "<" in lyric events mark paragraphs and lines
 };
 
 // The recently used files: newest first, at most nine, compared without regard to case.

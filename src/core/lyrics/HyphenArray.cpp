@@ -7,6 +7,7 @@
 
 #include "timebase/TimeMap.h"
 #include "util/Cp1252.h"
+#include "util/TextEncoding.h"
 
 namespace lv {
 namespace {
@@ -31,13 +32,27 @@ THyphens Piece(std::string text, std::int32_t position)
 
 class PieceBuilder {
 public:
-    explicit PieceBuilder(Song& song) : song_(song) {}
+    explicit PieceBuilder(Song& song) : song_(song), codec_(song.LyricsEncoding) {}
 
     std::vector<THyphens>& Pieces() { return pieces_; }
 
     void Break(std::int64_t position) { pieces_.push_back(Piece(std::string(kLineBreak), ClampPosition(position))); }
 
     void Text(std::string text, std::int32_t position) { pieces_.push_back(Piece(std::move(text), position)); }
+
+    // A paragraph starts after an empty line: the page gets two line ends before the piece at
+    // `position`, counting those already there. Nothing at the top of the page.
+    void Paragraph(std::int64_t position)
+    {
+        int breaks = 0;
+        for (auto it = pieces_.rbegin(); it != pieces_.rend() && breaks < 2 && IsLineBreak(it->Text); ++it)
+            ++breaks;
+        if (pieces_.empty() || breaks >= 2)
+            return;
+        if (breaks == 0)
+            Break(position - 8);
+        Break(position - 4);
+    }
 
     // Text that is neither a comment nor a "/" line start: carriage returns split it into lines;
     // without one, control characters are dropped.
@@ -84,14 +99,19 @@ public:
                 bytes[lf] = '\r';
             e.DLength = static_cast<std::int32_t>(bytes.size());
         }
-        std::string s = Cp1252ToUtf8(bytes);
+        std::string s = codec_.Decode(bytes);
         if (const std::size_t nul = s.find('\0'); nul != std::string::npos)
             s.resize(nul);
         if (s.empty())
             return;
         if (s.front() == '%') // a comment for other programs, never shown
             return;
-        if (s.front() == '/') {
+        if (song_.Marks.BackslashParagraph && s.front() == '\\') {
+            Paragraph(e.Position);
+            Add(std::string_view(s).substr(1), e.Position);
+            return;
+        }
+        if (s.front() == '/' || (song_.Marks.AngleLine && s.front() == '<')) {
             const std::string_view rest = std::string_view(s).substr(1);
             if (rest.empty()) {
                 Break(e.Position);
@@ -110,6 +130,7 @@ public:
 
 private:
     Song& song_;
+    TextCodec codec_;
     std::vector<THyphens> pieces_;
 };
 
@@ -177,7 +198,7 @@ void BuildHyphenArray(Song& song)
     std::size_t bound = 2;
     for (const TypMidiEvent& e : events)
         if (midi::IsLyric(e))
-            bound += 2 + static_cast<std::size_t>(std::count(e.Meta.begin(), e.Meta.end(), '\r')) +
+            bound += 3 + static_cast<std::size_t>(std::count(e.Meta.begin(), e.Meta.end(), '\r')) +
                      static_cast<std::size_t>(std::count(e.Meta.begin(), e.Meta.end(), '\n'));
     PieceBuilder builder(song);
     builder.Pieces().reserve(bound);

@@ -7,14 +7,14 @@
 #include "lyrics/HyphenArray.h"
 #include "song/MidiError.h"
 #include "timebase/TimeMap.h"
-#include "util/Cp1252.h"
+#include "util/TextEncoding.h"
 
 namespace lv {
 namespace {
 
-TypMidiEvent LyricEvent(const Song& song, const THyphens& piece)
+TypMidiEvent LyricEvent(const Song& song, const THyphens& piece, TextCodec& codec)
 {
-    TypMidiEvent e = midi::MakeMetaEvent(piece.SongPosition, midi::kMetaLyric, Utf8ToCp1252(piece.Text));
+    TypMidiEvent e = midi::MakeMetaEvent(piece.SongPosition, midi::kMetaLyric, codec.Encode(piece.Text));
     // The real time, so a player walking this track by time meets each syllable at its moment.
     e.TimePosition = song.TimeZone.empty() ? 0 : SongPositionToTime(song, piece.SongPosition);
     return e;
@@ -43,12 +43,14 @@ void Rebuild(Song& song)
     TMyTrack& track = song.LyricsTrack();
     const std::vector<const THyphens*> pieces = PiecesInOrder(song);
     std::int32_t counter = track.TrkEventCounter;
+    // The song's own encoding, so the words go back as they came.
+    TextCodec codec(song.LyricsEncoding);
 
     std::vector<TypMidiEvent> rebuilt;
     rebuilt.reserve(track.Events.size() + pieces.size());
     std::size_t next = 0;
     auto emit = [&] {
-        rebuilt.push_back(LyricEvent(song, *pieces[next]));
+        rebuilt.push_back(LyricEvent(song, *pieces[next], codec));
         ++counter;
         ++next;
     };

@@ -1,6 +1,6 @@
 #pragma once
 // Writing the syllable array back into the lyrics track: its lyric events are replaced by the
-// pieces (line breaks included) in position order, as Windows-1252 bytes.
+// pieces (line breaks included) in position order, in the song's lyrics encoding.
 //
 // Threading: GUI thread; the caller makes sure no play step walks the lyrics track meanwhile
 // and re-seats the player's cursor afterwards (SongDocument does both through its

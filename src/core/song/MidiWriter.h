@@ -5,7 +5,7 @@
 // their XF chord events, then the lyrics track (named "Lyrics"). Format 0: the events of all
 // of these merged into one track by position; at equal positions track order, then list order.
 // Placeholders are not written, the key signature only when it carries data; lyric and other
-// text bytes are written as they are stored (Windows-1252). Every track ends with one
+// text bytes are written as they are stored (in the song's encoding). Every track ends with one
 // end-of-track event at the song's end. No running status is used.
 //
 // Threading: reads the song only; call it on the thread that owns the song, with the lyrics

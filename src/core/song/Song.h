@@ -96,6 +96,20 @@ struct TXF_Chords {
     std::int32_t Position = 0;
 };
 
+// The "@" header lines of a karaoke (.kar) text track, decoded.
+struct KaraokeInfo {
+    std::int32_t Track = -1;          // the file track holding the karaoke texts; -1: none
+    std::vector<std::string> Title;   // "@T" lines: title, artist, ... in file order
+    std::vector<std::string> Info;    // "@I" lines
+    std::string Language;             // the first "@L" line
+};
+
+// Characters at the start of a lyric that mark lines instead of being sung.
+struct LyricMarks {
+    bool BackslashParagraph = false;  // "\" starts a paragraph (an empty line before it)
+    bool AngleLine = false;           // "<" starts a line, like "/"
+};
+
 // Where the key-signature event in force lives.
 struct EventRef {
     std::int32_t Track = -1;
@@ -130,6 +144,12 @@ struct Song {
     std::uint16_t CurrentTempo = 0;
     std::int32_t MTB_Length = 0;      // tick digits of the time base
     std::int32_t SongLength = 0;      // milliseconds (the player's song length)
+
+    // How the lyric bytes are read and written back: an encoding name (see TextCodec) and the
+    // line marks honoured. The open workflow decides both before the syllables are built.
+    std::string LyricsEncoding = "WINDOWS-1252";
+    LyricMarks Marks;
+    KaraokeInfo Karaoke;
 
     std::vector<THyphens> HyphenArray; // HyphenArrayElements + 1 entries once built
     std::int32_t HyphenArrayElements = 0;

@@ -49,7 +49,7 @@ const std::map<std::string, Expected>& Table()
         {"jz_test-empty-file.mid", {false, 0, 0, 0, "Error: midi file too short!"}},
         {"jz_test-empty.mid", {true, 0, 0, 0, ""}},
         {"jz_test-illegal-message-all.mid", {false, 0, 0, 0, "Error in midi file!"}},
-        {"jz_test-karaoke-kar.mid", {true, 15, 15, 1590, ""}},
+        {"jz_test-karaoke-kar.mid", {true, 34, 34, 1590, ""}}, // karaoke text events as lyrics
         {"jz_test-non-midi-track.mid", {false, 0, 0, 0, "Error in TrackHeader - 1!"}},
         {"jz_test-not-a-midi-file.mid", {false, 0, 0, 0, "Error: midi file too short!"}},
         {"jz_test-running-status-metaevent.mid", {true, 6, 6, 768, ""}},

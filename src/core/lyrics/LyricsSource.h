@@ -1,0 +1,30 @@
+#pragma once
+// Where a song's words come from and how their bytes are read, decided once when it is opened
+// and before the syllables are built: the lyric events, or the karaoke text track when the
+// lyric events are too few; the encoding of those bytes; the line marks honoured.
+//
+// Threading: GUI thread, while a song is being opened.
+#include <string>
+
+#include "song/Song.h"
+#include "util/Language.h"
+
+namespace lv {
+
+inline constexpr const char* kAutoEncoding = "auto";
+
+struct LyricsSourceOptions {
+    std::string Encoding = kAutoEncoding; // "auto" or an encoding name forced by the user
+    bool KaraokeMarks = false;            // "\" starts a paragraph and "<" a line in lyric events
+};
+
+// "<" marks lines only in a song that uses it so: at least a quarter of the lyric events (the
+// "%" comments aside) start with it, and none starts with "/".
+bool AngleMarksLines(const Song& song);
+
+// Sets song.Karaoke, song.LyricsEncoding and song.Marks, and moves the karaoke texts into the
+// lyrics track when they are the song's words. Throws EMidiError for a forced encoding the
+// system cannot convert.
+void ChooseLyricsSource(Song& song, const LyricsSourceOptions& options, Language lang);
+
+} // namespace lv
