@@ -42,6 +42,7 @@ TLyricsOffsetForm::TLyricsOffsetForm(QWidget* parent, lv::Language lang, const L
     Btn_Close->setAutoDefault(false);
 
     auto* row = new QHBoxLayout;
+    row->setSpacing(6);
     row->addStretch(1);
     row->addWidget(L_Range);
     row->addWidget(CB_Range);
