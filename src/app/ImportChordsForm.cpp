@@ -186,10 +186,16 @@ void TImportChordsForm::ShowState()
     CB_Flat->setChecked(state.Options.Flat);
     CB_Sharp->setChecked(state.Options.Sharp);
     L_Message->setText(QString::fromStdString(state.Message));
-    Btn_AllMidiChannels->setText(QString::fromStdString(
-        allChannelsTicked_ ? lv::Pick(lang_, "Keine Kanäle", "No channels") : lv::Pick(lang_, "Alle Kanäle", "All channels")));
+    ShowAllChannelsCaption();
     ShowSource(state.Options.Source);
     E_Offset->setValue(state.Options.Offset);
+}
+
+// The toggle names what its next click does.
+void TImportChordsForm::ShowAllChannelsCaption()
+{
+    Btn_AllMidiChannels->setText(QString::fromStdString(
+        allChannelsTicked_ ? lv::Pick(lang_, "Keine Kanäle", "No channels") : lv::Pick(lang_, "Alle Kanäle", "All channels")));
 }
 
 // Only the controls of the chosen source can be used; the offset belongs to the XF chords.
@@ -284,8 +290,7 @@ void TImportChordsForm::Btn_AllMidiChannelsClick()
     allChannelsTicked_ = !allChannelsTicked_;
     for (QCheckBox* box : CB_MidiChannel)
         box->setChecked(allChannelsTicked_);
-    Btn_AllMidiChannels->setText(QString::fromStdString(
-        allChannelsTicked_ ? lv::Pick(lang_, "Keine Kanäle", "No channels") : lv::Pick(lang_, "Alle Kanäle", "All channels")));
+    ShowAllChannelsCaption();
 }
 
 void TImportChordsForm::Btn_ImportChordsClick()

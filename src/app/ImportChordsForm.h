@@ -62,6 +62,7 @@ signals:
 private:
     void BuildControls();
     void ShowSource(lv::ChordSource source);
+    void ShowAllChannelsCaption();
     void ShowState();
     void TakeOptions();
     void SetBassButton(int channel);

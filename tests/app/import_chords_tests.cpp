@@ -40,17 +40,7 @@ class ImportChordsTests : public QObject {
     FakeDialogs dialogs;
     std::unique_ptr<QTemporaryDir> dir;
 
-    std::unique_ptr<TMainForm> MakeForm()
-    {
-        MainFormOptions o;
-        o.ProgramFolder = dir->filePath("bin");
-        o.StartUpTimer = false;
-        o.MakePlayer = [](QString&) { return std::make_unique<TestPlayer>(); };
-        QDir().mkpath(o.ProgramFolder);
-        auto form = std::make_unique<TMainForm>(ReadSettingsAtStart(o.ProgramFolder), o);
-        form->show();
-        return form;
-    }
+    std::unique_ptr<TMainForm> MakeForm() { return MakeTestWindow(*dir); }
     void Open(TMainForm& f, const QString& file)
     {
         dialogs.FileToChoose = file;
@@ -69,14 +59,7 @@ class ImportChordsTests : public QObject {
     static void TickChannel(TImportChordsForm* w, int j) { w->findChild<QCheckBox*>(ChannelName(j))->setChecked(true); }
 
 private slots:
-    void init()
-    {
-        ClearSettings();
-        dialogs = FakeDialogs();
-        SetDialogs(&dialogs);
-        dir = std::make_unique<QTemporaryDir>();
-        ActivateStyle(kStartStyle);
-    }
+    void init() { StartWindowTest(dialogs, dir); }
 
     void captions_data()
     {

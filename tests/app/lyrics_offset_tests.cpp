@@ -29,13 +29,7 @@ class LyricsOffsetTests : public QObject {
     // quarter: "Hel" at 0 ms, "world" at 500 ms) loaded, or none.
     std::unique_ptr<TMainForm> MakeForm(bool withSong = true)
     {
-        MainFormOptions o;
-        o.ProgramFolder = dir->filePath("bin");
-        o.StartUpTimer = false;
-        o.MakePlayer = [](QString&) { return std::make_unique<TestPlayer>(); };
-        QDir().mkpath(o.ProgramFolder);
-        auto form = std::make_unique<TMainForm>(ReadSettingsAtStart(o.ProgramFolder), o);
-        form->show();
+        auto form = MakeTestWindow(*dir);
         if (withSong) {
             dialogs.FileToChoose = WriteFile(dir->filePath("song.mid"), LyricSong());
             form->findChild<QAction*>("MainMenu_DateiOeffnen")->trigger();
@@ -57,14 +51,7 @@ class LyricsOffsetTests : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        ClearSettings();
-        dialogs = FakeDialogs();
-        SetDialogs(&dialogs);
-        dir = std::make_unique<QTemporaryDir>();
-        ActivateStyle(kStartStyle);
-    }
+    void init() { StartWindowTest(dialogs, dir); }
 
     void captions_data()
     {

@@ -102,14 +102,7 @@ class MainFormTests : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        ClearSettings();
-        dialogs = FakeDialogs();
-        SetDialogs(&dialogs);
-        dir = std::make_unique<QTemporaryDir>();
-        ActivateStyle(kStartStyle);
-    }
+    void init() { StartWindowTest(dialogs, dir); }
 
     void captions_data()
     {
