@@ -5,7 +5,7 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libcli11-dev libuchardet-dev
-    qt6-base-dev libqt6printsupport6
+    qt6-base-dev libqt6printsupport6 qt6-translations-l10n
     librtmidi-dev librtaudio-dev libfluidsynth-dev fluid-soundfont-gm
     jackd2 libjack-jackd2-dev
     fonts-liberation2 xvfb xauth

@@ -23,10 +23,12 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "ImportChordsForm.h"
 #include "Logo.h"
 #include "MyRegistry.h"
 #include "NamedWidgets.h"
 #include "NewTrackBar.h"
+#include "QtTranslations.h"
 #include "ScopedFlag.h"
 #include "Styles.h"
 
@@ -40,6 +42,7 @@ TMainForm::TMainForm(const SettingsReadResult& stored, const MainFormOptions& op
     // Language first: every caption below is chosen by it.
     lang_ = LanguageFromSetting(stored.Lang, QLocale::system());
     CurrLanguage = QString::fromLatin1(lv::LanguageName(lang_));
+    UseQtTranslations(lang_); // Qt's own dialogs and buttons speak the same language
     GetWindowsVersion();
     if (!programFolder_.isEmpty())
         QDir::setCurrent(programFolder_);
@@ -71,6 +74,7 @@ TMainForm::TMainForm(const SettingsReadResult& stored, const MainFormOptions& op
     setAcceptDrops(true);
     ApplyTextFont();
     ApplyTextColour();
+    BuildDialogs();
 
     setWindowTitle(kTitle);
     setWindowIcon(QIcon(ProgramPicture(64)));
@@ -256,6 +260,8 @@ bool TMainForm::FormCloseQuery()
     const bool yes = CurrentDialogs().Question(this, kTitle, Text("Programm beenden?", "Terminate program?"));
     if (yes) {
         Btn_StopClick();
+        settings_.ImportChordsFormLeft = ImportChordsForm->x();
+        settings_.ImportChordsFormTop = ImportChordsForm->y();
         WriteIntToReg(QStringLiteral("ImportChordsFormLeft"), settings_.ImportChordsFormLeft);
         WriteIntToReg(QStringLiteral("ImportChordsFormTop"), settings_.ImportChordsFormTop);
         const double factor = DpiFactor();

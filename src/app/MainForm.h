@@ -2,7 +2,7 @@
 // The main window: the transport panel, the song text and the menus. It holds the document and
 // the settings; every handler below calls into the document and updates widgets. The handlers
 // live in one file per subject (MainForm.cpp, MainFormOpen.cpp, MainFormSave.cpp,
-// MainFormMenus.cpp, MainFormTransport.cpp), as the groups below name them.
+// MainFormMenus.cpp, MainFormDialogs.cpp, MainFormTransport.cpp), as the groups below name them.
 //
 // Threading: GUI thread only.
 #include <QMainWindow>
@@ -31,7 +31,10 @@ class QPushButton;
 namespace lvapp {
 
 class KeyHook;
+class TImportChordsForm;
+class TLyricsOffsetForm;
 class TNewTrackBar;
+enum class ImportChordsShown;
 
 struct MainFormOptions {
     QString ProgramFolder;   // where the program and its manual live
@@ -90,6 +93,11 @@ public:
     void StyleLightClick(QAction* item);
     void MainMenu_HelpManualClick();
     void MainMenu_HelpInfoClick();
+
+    // -- the chord import and lyrics offset dialogs (MainFormDialogs.cpp)
+    void MainMenu_TextImportChordsClick();
+    void MainMenu_TextOffsetClick();
+    void L_LyricsOffsetClick();
 
     // -- the transport panel (MainFormTransport.cpp)
     void Btn_PlayClick();
@@ -164,9 +172,17 @@ private:
     void SetTextCommands(bool loaded);
     void SetLastMidiPathSource(const QString& file);
     void OpenChosenFile(const QString& file);
-    void TryOpen(const QString& file);
-    void StopAndOpen(const QString& file);
+    // `report`: a failure is shown to the user (every open but the folder mode's).
+    void TryOpen(const QString& file, bool report = true);
+    void StopAndOpen(const QString& file, bool folderMode = false);
     void FillHistoryMenu();
+    // MainFormDialogs.cpp
+    void BuildDialogs();
+    void ShowPage();
+    void ImportChordsFormClosed(bool chordsEditable);
+    void ResetDialogsForOpen();
+    void ResumeImportChords(ImportChordsShown before);
+    void FolderModeImport();
     // MainFormSave.cpp
     bool SaveSong(const QString& path, lv::MidiSaveFormat format);
     // MainFormMenus.cpp
@@ -241,6 +257,8 @@ public:
     QMenu* MainMenu_StylesDark = nullptr;
     QMenu* MainMenu_StylesLight = nullptr;
     std::vector<QAction*> HistoryItems;
+    TImportChordsForm* ImportChordsForm = nullptr;
+    TLyricsOffsetForm* LyricsOffsetForm = nullptr;
 };
 
 // The folder-mode search: in `baseDir`, the entry named "<n> - ..." and the first .mid file in it.

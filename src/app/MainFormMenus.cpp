@@ -1,7 +1,7 @@
 // The menu tree and the commands that change how the window looks or explain it: the main menu
 // and the text's context menu, the style submenus and the stored style, the text font and colour
-// with the font command, the manual and the about box. Opening and saving have files of their
-// own; the commands whose windows come later are built here and do nothing yet.
+// with the font command, the manual and the about box. Opening, saving and the dialogs have files
+// of their own; the commands whose windows come later are built here and do nothing yet.
 #include <QActionGroup>
 #include <QAction>
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include "AboutForm.h"
 #include "Dialogs.h"
 #include "MainForm.h"
+#include "ManualViewer.h"
 #include "MyRegistry.h"
 #include "NamedWidgets.h"
 #include "ScopedFlag.h"
@@ -62,7 +63,8 @@ void TMainForm::BuildMenus()
 
     QMenu* text = menu(nullptr, "MainMenu_Text", " Text ", " Text ");
     text->menuAction()->setEnabled(false);
-    item(text, "MainMenu_TextImportChords", "Akkorde importieren", "Import chords", false, nothing);
+    item(text, "MainMenu_TextImportChords", "Akkorde importieren", "Import chords", false,
+         [this] { MainMenu_TextImportChordsClick(); });
     text->addSeparator();
     item(text, "MainMenu_TextEditChords", "Akkorde bearbeiten", "Edit chords", false, nothing);
     item(text, "MainMenu_TextExtrChords", "Akkordzeilen entfernen", "Remove chords", false, nothing);
@@ -73,7 +75,8 @@ void TMainForm::BuildMenus()
     item(text, "MainMenu_TextPrint", "Text drucken", "Print text", false, nothing);
     item(text, "MainMenu_TextSpeichern", "Text speichern", "Save text", false, [this] { MainMenu_TextSpeichernClick(); });
     text->addSeparator();
-    item(text, "MainMenu_TextOffset", "Lyrics zeitlich verschieben", "Lyrics offset", false, nothing);
+    item(text, "MainMenu_TextOffset", "Lyrics zeitlich verschieben", "Lyrics offset", false,
+         [this] { MainMenu_TextOffsetClick(); });
     QAction* font = item(text, "MainMenu_TextSchriftAuswahl", "Schrift auswählen", "Font", false,
                          [this] { MainMenu_TextSchriftAuswahlClick(); });
     font->setVisible(false);
@@ -335,8 +338,11 @@ void TMainForm::MainMenu_HelpManualClick()
         failure = ManualFailure::NotFound;
     else if (!info.isReadable())
         failure = ManualFailure::AccessDenied;
-    else if (!CurrentDialogs().OpenDocument(path))
-        failure = ManualFailure::Other;
+    else if (!CurrentDialogs().OpenDocument(path)) {
+        // A desktop without a browser still gets the manual, in a window of our own.
+        ShowManualViewer(this, path, kTitle + QStringLiteral(" - ") + Item("MainMenu_HelpManual")->text());
+        return;
+    }
     if (failure)
         CurrentDialogs().Message(this, QStringLiteral("Error"), ManualErrorText(*failure, path, lang_),
                                  Dialogs::Icon::Critical);

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "Dialogs.h"
+#include "ImportChordsForm.h"
 #include "InstanceManager.h"
 #include "lyrics/HyphenArray.h"
 #include "MainForm.h"
@@ -67,6 +68,7 @@ void TMainForm::DateiOeffnen(const QString& FileToOpen)
     StopPlayerForOpen();
     if (doc_.Loaded())
         doc_.Close();
+    ResetDialogsForOpen();
     MidiFileName = FileToOpen;
 
     doc_.Open(FileToOpen.toStdString());
@@ -143,7 +145,7 @@ void TMainForm::SetTextCommands(bool loaded)
     Item("MainMenu_DateiSpeichern")->setEnabled(loaded);
     Item("MainMenu_DateiSpeichernUnter")->setEnabled(loaded);
     Item("MainMenu_Text")->setEnabled(loaded);
-    Item("MainMenu_TextImportChords")->setEnabled(false); // the import dialog comes later
+    Item("MainMenu_TextImportChords")->setEnabled(loaded);
     Item("MainMenu_TextSchriftAuswahl")->setEnabled(loaded);
     if (!loaded) {
         for (const char* name : {"MainMenu_TextEditChords", "MainMenu_TextEditMTC", "MainMenu_TextPrint",
@@ -180,33 +182,47 @@ void TMainForm::MainMenu_DateiOeffnenClick()
         OpenChosenFile(file);
 }
 
-// A file the user chose from a menu: its folder becomes the Open dialog's, and a failed open
-// leaves the window without a song (the error itself is not shown).
+// A file the user chose from a menu: its folder becomes the Open dialog's.
 void TMainForm::OpenChosenFile(const QString& file)
 {
     SetLastMidiPathSource(file);
     TryOpen(file);
 }
 
-// A failed open leaves the window without a song; the reason is not shown.
-void TMainForm::TryOpen(const QString& file)
+// A failed open leaves the window without a song, and the user is told why: the reading error
+// carries its text for the user.
+void TMainForm::TryOpen(const QString& file, bool report)
 {
+    QString reason;
     try {
         DateiOeffnen(file);
+        return;
+    } catch (const std::exception& e) {
+        reason = QString::fromUtf8(e.what());
     } catch (...) {
-        ShowNoSong();
+    }
+    ShowNoSong();
+    if (report && !reason.isEmpty()) {
+        const ScopedFlag messageOpen(IgnorePlayerCommands);
+        CurrentDialogs().Message(this, kTitle, reason, Dialogs::Icon::None);
     }
 }
 
 // A song that comes from outside (dropped, handed over, the folder mode) first stops the one that
-// plays and rewinds it: the first Stop pauses, the second goes back to the start.
-void TMainForm::StopAndOpen(const QString& file)
+// plays and rewinds it: the first Stop pauses, the second goes back to the start. An open import
+// window comes back for the new song; the folder mode runs its own import step instead.
+void TMainForm::StopAndOpen(const QString& file, bool folderMode)
 {
+    const ImportChordsShown importShown = ImportChordsForm->State();
     if (doc_.Loaded()) {
         Btn_StopClick();
         Btn_StopClick();
     }
-    TryOpen(file);
+    TryOpen(file, !folderMode);
+    if (folderMode)
+        FolderModeImport();
+    else
+        ResumeImportChords(importShown);
 }
 
 void TMainForm::MainMenu_DateiMidifile1Click(int tag)
@@ -308,7 +324,7 @@ void TMainForm::Btn_GoClick()
             const QString song = FolderModeSong(baseDir, folderNumber_--);
             if (song.isEmpty())
                 continue;
-            StopAndOpen(song);
+            StopAndOpen(song, true);
             folderTimer_.start(2000);
             return;
         }

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest>
 #include <map>
 #include <stdexcept>
@@ -100,14 +102,7 @@ class MainFormTests : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        ClearSettings();
-        dialogs = FakeDialogs();
-        SetDialogs(&dialogs);
-        dir = std::make_unique<QTemporaryDir>();
-        ActivateStyle(kStartStyle);
-    }
+    void init() { StartWindowTest(dialogs, dir); }
 
     void captions_data()
     {
@@ -317,20 +312,62 @@ private slots:
         QVERIFY(!Find(*f, "MainMenu_TextEditChords")->isEnabled());
     }
 
-    void failedOpenShowsNothingAndLeavesNoSong()
+    // A failed open leaves no song, and the user reads why: the reading error's own text.
+    void failedOpenTellsWhy_data()
     {
-        StoreRaw("Lang", "de");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("German") << "de" << "Fehler in der Mididatei: Datei zu kurz!";
+        QTest::newRow("English") << "en" << "Error: midi file too short!";
+    }
+
+    void failedOpenTellsWhy()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, text);
+        StoreRaw("Lang", lang);
         auto f = MakeForm(NoTimer());
         OpenByDialog(*f, Song("good.mid"));
         QVERIFY(f->MidiFileLoaded());
         Bytes shortFile(23, 0);
         OpenByDialog(*f, Song("short.mid", shortFile));
         QVERIFY(!f->MidiFileLoaded());
-        QVERIFY(dialogs.Messages.empty());
+        QCOMPARE(dialogs.Messages.size(), size_t(1));
+        QCOMPARE(dialogs.Messages[0].Caption, QString(" Lyravane 2"));
+        QCOMPARE(dialogs.Messages[0].Text, text);
         QCOMPARE(f->windowTitle(), QString(" Lyravane 2"));
         QVERIFY(Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText().isEmpty());
         QVERIFY(!Find(*f, "MainMenu_Text")->isEnabled());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QVERIFY(!f->IgnorePlayerCommands);
+
+        // The same file dropped on the window: told as well.
+        f->DropFiles({dir->filePath("short.mid")});
+        QCOMPARE(dialogs.Messages.size(), size_t(2));
+        QCOMPARE(dialogs.Messages[1].Text, text);
+    }
+
+    // Qt's own buttons and dialogs speak the interface language.
+    void standardButtonsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("yes");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("German") << "de" << "&Ja" << "Abbrechen";
+        QTest::newRow("English") << "en" << "&Yes" << "Cancel";
+    }
+
+    void standardButtonsFollowTheLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, yes);
+        QFETCH(QString, cancel);
+        StoreRaw("Lang", lang);
+        auto f = MakeForm(NoTimer());
+        QMessageBox box(f.get());
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), yes);
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), cancel);
     }
 
     void saveAsWritesTheChosenFormatAndBecomesTheSong()
@@ -679,9 +716,20 @@ private slots:
         QCOMPARE(dialogs.OpenedDocuments, std::vector<QString>({path}));
         QCOMPARE(dialogs.Messages.size(), size_t(1));
 
+        // Without a desktop handler the manual shows in a window of our own.
+        const std::string html = "<html><body><h1>Bedienung</h1></body></html>";
+        WriteFile(path, Bytes(html.begin(), html.end()));
         dialogs.OpenDocumentWorks = false;
         Find(*f, "MainMenu_HelpManual")->trigger();
-        QCOMPARE(dialogs.Messages.back().Text, "Unbekannter Fehler beim Aufruf der Datei \"" + path + "\"");
+        QCOMPARE(dialogs.Messages.size(), size_t(1));
+        auto* viewer = f->findChild<QDialog*>("ManualViewer");
+        QVERIFY(viewer && viewer->isVisible());
+        QCOMPARE(viewer->windowTitle(), QString(" Lyravane 2 - Bedienungsanleitung"));
+        auto* browser = viewer->findChild<QTextBrowser*>("ManualBrowser");
+        QCOMPARE(browser->source(), QUrl::fromLocalFile(path));
+        QCOMPARE(browser->toPlainText().trimmed(), QString("Bedienung"));
+        Find(*f, "MainMenu_HelpManual")->trigger(); // the same window again
+        QCOMPARE(f->findChildren<QDialog*>("ManualViewer").size(), 1);
     }
 
     void installedManualIsFoundInTheShareFolder()

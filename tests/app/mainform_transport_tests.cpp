@@ -114,14 +114,7 @@ class MainFormTransportTests : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        ClearSettings();
-        dialogs = FakeDialogs();
-        SetDialogs(&dialogs);
-        dir = std::make_unique<QTemporaryDir>();
-        ActivateStyle(kStartStyle);
-    }
+    void init() { StartWindowTest(dialogs, dir); }
 
     void firstStopPausesSecondStopRewinds()
     {

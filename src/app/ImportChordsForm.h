@@ -1,0 +1,96 @@
+#pragma once
+// The chord import window: the source (XF chords or MIDI tracks), the channels with their bass
+// button, the spelling and the XF offset, and the three buttons that import, keep or take back.
+// It is modeless and lives as long as the main window; the document holds its state per song
+// (what was analysed, what was inserted), so the window only mirrors that state in widgets.
+//
+// Threading: GUI thread only.
+#include <QDialog>
+#include <array>
+
+#include "document/SongDocument.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace lvapp {
+
+// What an open that replaces the song keeps of the import window: whether it was showing, and
+// with which source.
+enum class ImportChordsShown { Hidden, MidiData, XFChords };
+
+class TImportChordsForm : public QDialog {
+    Q_OBJECT
+public:
+    // `ignorePlayerCommands` is the main window's flag, raised while a message of this window
+    // waits for an answer.
+    TImportChordsForm(QWidget* parent, lv::SongDocument& doc, lv::Language lang, QPoint position,
+                      bool& ignorePlayerCommands);
+
+    // The menu command once the lyrics are known to carry no chords: the channels are analysed
+    // the first time for a song, then the window shows (or comes to the front).
+    void ShowForSong();
+    // A new song is being opened: the window hides without giving the menus back (the open sets
+    // them for the new song).
+    void HideForOpen();
+    ImportChordsShown State() const;
+
+    // -- the handlers of the controls
+    void RB_XFChordsMouseUp();
+    void RB_MidiDataMouseUp();
+    void CB_FlatMouseUp();
+    void CB_SharpMouseUp();
+    void Btn_AllMidiChannelsClick();
+    void Btn_ImportChordsClick();
+    void Btn_OkClick();
+    void Btn_CancelClick();
+
+    // Escape and the window's close button take the way of "Abbrechen", so the menus the
+    // window switched off always come back.
+    void reject() override;
+
+signals:
+    // The page holds new text: the main window shows it.
+    void PageChanged();
+    // OK or Cancel closed the window; `chordsEditable`: the page holds imported chords.
+    void Closed(bool chordsEditable);
+
+private:
+    void BuildControls();
+    void ShowSource(lv::ChordSource source);
+    void ShowAllChannelsCaption();
+    void ShowState();
+    void TakeOptions();
+    void SetBassButton(int channel);
+    int CheckedBassButton() const;
+    void Message(const std::string& text);
+
+    lv::SongDocument& doc_;
+    lv::Language lang_;
+    bool& ignorePlayerCommands_;
+    bool allChannelsTicked_ = false; // the toggle's second state: its next click clears all
+
+public:
+    QRadioButton* RB_XFChords = nullptr;
+    QRadioButton* RB_MidiData = nullptr;
+    QLabel* L_Offset = nullptr;
+    QSpinBox* E_Offset = nullptr;
+    QLabel* L_ChordType = nullptr;
+    QCheckBox* CB_Flat = nullptr;
+    QCheckBox* CB_Sharp = nullptr;
+    std::array<QCheckBox*, 16> CB_MidiChannel{};
+    std::array<QRadioButton*, 16> RB_BassChannel{};
+    QButtonGroup* BassButtons = nullptr;
+    QLabel* L_BassChannel = nullptr;
+    QPushButton* Btn_AllMidiChannels = nullptr;
+    QLabel* L_Message = nullptr;
+    QPushButton* Btn_ImportChords = nullptr;
+    QPushButton* Btn_Ok = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+};
+
+} // namespace lvapp

@@ -1,0 +1,55 @@
+#pragma once
+// Songs for the dialog tests, built from bytes: one with lyrics, XF chords and the same chords
+// played as three-note chords on MIDI channel 2.
+#include <string>
+
+#include "MidiBytes.h"
+
+namespace lvtest {
+
+// An XF chord meta event: root, type, bass root, bass type.
+inline Track& XFChordEvent(Track& t, std::uint32_t delta, int root, int type)
+{
+    return t.Meta(delta, 0x7F, std::string{0x43, 0x7B, 0x01, char(root), char(type), 0x7F, 0x7F});
+}
+
+// 4/4, 480 ticks per quarter, 120 bpm. The lyric lines "Hello world" (measures 2 and 3) and
+// "sing along" (measure 4); the chords C G Am F C G change every half measure from
+// measure 2 on. The XF chords come 10 ticks early, as many style files have them; channel 2
+// (a piano) plays the same chords on time; `chordChannel` moves those notes to another channel.
+inline Bytes ChordSong(int chordChannel = 1)
+{
+    Track conductor;
+    conductor.Tempo(0, 500000).TimeSig(0, 4, 2);
+    // C, G, Am, F, C, G at 1910, 2870, ... (every 960 ticks)
+    const int roots[] = {0x31, 0x35, 0x36, 0x34, 0x31, 0x35};
+    const int types[] = {0x00, 0x00, 0x08, 0x00, 0x00, 0x00};
+    std::uint32_t at = 0;
+    for (int i = 0; i < 6; ++i) {
+        const std::uint32_t position = 1910 + 960 * i;
+        XFChordEvent(conductor, position - at, roots[i], types[i]);
+        at = position;
+    }
+    conductor.End(7680 - at);
+
+    Track lyrics;
+    lyrics.Lyric(1920, "Hel").Lyric(960, "lo ").Lyric(960, "world").Lyric(1820, "\r");
+    lyrics.Lyric(100, "sing ").Lyric(960, "a").Lyric(480, "long").Lyric(400, "\r");
+    lyrics.End(80);
+
+    // The chords as notes: C, G, Am, F, C, G, each half a measure long.
+    const int notes[6][3] = {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}};
+    const int c = chordChannel;
+    Track piano;
+    piano.Ev(0, {0xC0 | c, 0});
+    std::uint32_t delta = 1920;
+    for (const auto& chord : notes) {
+        piano.Ev(delta, {0x90 | c, chord[0], 90}).Ev(0, {0x90 | c, chord[1], 90}).Ev(0, {0x90 | c, chord[2], 90});
+        piano.Ev(950, {0x80 | c, chord[0], 0}).Ev(0, {0x80 | c, chord[1], 0}).Ev(0, {0x80 | c, chord[2], 0});
+        delta = 10;
+    }
+    piano.End(0);
+    return Smf(1, 480, {conductor, lyrics, piano});
+}
+
+} // namespace lvtest
