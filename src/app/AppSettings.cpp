@@ -124,6 +124,7 @@ SettingsReadResult ReadSettingsAtStart(const QString& programFolder)
     r.Bool("UseGermanChords", s.UseGermanChords, false);
     r.Text("LyricsEncoding", s.LyricsEncoding, QStringLiteral("auto"));
     r.Bool("KaraokeMarks", s.KaraokeMarks, false);
+    r.Bool("BrokenChords", s.BrokenChords, true);
     r.Int("VolumeValue", s.VolumeValue, 100);
     r.Bool("VSTiEnabled", s.VSTiEnabled, true);
     r.Text("BaseDir", s.BaseDir, {});
@@ -181,6 +182,7 @@ lv::DocumentSettings ToDocumentSettings(const AppSettings& s, lv::Language langu
     d.UseGermanChords = s.UseGermanChords;
     d.LyricsEncoding = s.LyricsEncoding.toStdString();
     d.KaraokeMarks = s.KaraokeMarks;
+    d.BrokenChords = s.BrokenChords;
     for (const QString& word : s.ChordTextArray)
         d.ChordTextArray.push_back(word.toStdString());
     return d;

@@ -62,6 +62,9 @@ void TImportChordsForm::BuildControls()
     CB_Flat = Named(new QCheckBox(QStringLiteral("b"), this), "CB_Flat");
     CB_Sharp = Named(new QCheckBox(QStringLiteral("#"), this), "CB_Sharp");
     CB_Flat->setChecked(true);
+    CB_BrokenChords = Named(new QCheckBox(text("Gebrochene Akkorde erkennen", "Detect broken chords"), this),
+                            "CB_BrokenChords");
+    CB_BrokenChords->setChecked(true);
 
     auto* source = new QGridLayout;
     source->setHorizontalSpacing(12);
@@ -75,6 +78,7 @@ void TImportChordsForm::BuildControls()
     spelling->addStretch(1);
     source->addWidget(L_ChordType, 3, 0);
     source->addLayout(spelling, 3, 1, 1, 2);
+    source->addWidget(CB_BrokenChords, 4, 0, 1, 3);
     source->setColumnStretch(2, 1);
 
     // The channels, each with the button that makes it the bass channel.
@@ -127,6 +131,7 @@ void TImportChordsForm::BuildControls()
     connect(RB_MidiData, &QRadioButton::clicked, this, &TImportChordsForm::RB_MidiDataMouseUp);
     connect(CB_Flat, &QCheckBox::clicked, this, &TImportChordsForm::CB_FlatMouseUp);
     connect(CB_Sharp, &QCheckBox::clicked, this, &TImportChordsForm::CB_SharpMouseUp);
+    connect(CB_BrokenChords, &QCheckBox::clicked, this, &TImportChordsForm::CB_BrokenChordsClick);
     connect(Btn_AllMidiChannels, &QPushButton::clicked, this, &TImportChordsForm::Btn_AllMidiChannelsClick);
     connect(Btn_ImportChords, &QPushButton::clicked, this, &TImportChordsForm::Btn_ImportChordsClick);
     connect(Btn_Ok, &QPushButton::clicked, this, &TImportChordsForm::Btn_OkClick);
@@ -185,6 +190,7 @@ void TImportChordsForm::ShowState()
     SetBassButton(state.Options.BassChannel);
     CB_Flat->setChecked(state.Options.Flat);
     CB_Sharp->setChecked(state.Options.Sharp);
+    CB_BrokenChords->setChecked(state.Options.BrokenChords);
     L_Message->setText(QString::fromStdString(state.Message));
     ShowAllChannelsCaption();
     ShowSource(state.Options.Source);
@@ -223,6 +229,7 @@ void TImportChordsForm::TakeOptions()
     options.BassChannel = CheckedBassButton();
     options.Flat = CB_Flat->isChecked();
     options.Sharp = CB_Sharp->isChecked();
+    options.BrokenChords = CB_BrokenChords->isChecked();
     options.Offset = options.Source == lv::ChordSource::XFChords ? E_Offset->value() : 0;
 }
 
@@ -283,6 +290,18 @@ void TImportChordsForm::CB_SharpMouseUp()
     lv::ClickSharp(options);
     CB_Flat->setChecked(options.Flat);
     CB_Sharp->setChecked(options.Sharp);
+}
+
+// The channel captions count what the import would use with the switch as it now stands.
+void TImportChordsForm::CB_BrokenChordsClick()
+{
+    lv::ImportDialogState& state = doc_.ImportState();
+    state.Options.BrokenChords = CB_BrokenChords->isChecked();
+    if (doc_.Loaded())
+        lv::UpdateChannelCaptions(doc_.GetSong(), state);
+    for (int j = 0; j < 16; ++j)
+        CB_MidiChannel[j]->setText(QString::fromStdString(state.ChannelCaptions[j]));
+    emit BrokenChordsChanged(state.Options.BrokenChords);
 }
 
 void TImportChordsForm::Btn_AllMidiChannelsClick()

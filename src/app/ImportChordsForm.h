@@ -44,6 +44,7 @@ public:
     void RB_MidiDataMouseUp();
     void CB_FlatMouseUp();
     void CB_SharpMouseUp();
+    void CB_BrokenChordsClick();
     void Btn_AllMidiChannelsClick();
     void Btn_ImportChordsClick();
     void Btn_OkClick();
@@ -58,6 +59,8 @@ signals:
     void PageChanged();
     // OK or Cancel closed the window; `chordsEditable`: the page holds imported chords.
     void Closed(bool chordsEditable);
+    // The broken-chord check box was clicked (the window stores nothing itself).
+    void BrokenChordsChanged(bool on);
 
 private:
     void BuildControls();
@@ -82,6 +85,7 @@ public:
     QLabel* L_ChordType = nullptr;
     QCheckBox* CB_Flat = nullptr;
     QCheckBox* CB_Sharp = nullptr;
+    QCheckBox* CB_BrokenChords = nullptr;
     std::array<QCheckBox*, 16> CB_MidiChannel{};
     std::array<QRadioButton*, 16> RB_BassChannel{};
     QButtonGroup* BassButtons = nullptr;

@@ -16,6 +16,7 @@
 #include "ImportChordsForm.h"
 #include "LyricsOffsetForm.h"
 #include "MainForm.h"
+#include "MyRegistry.h"
 #include "NewTrackBar.h"
 #include "ScopedFlag.h"
 
@@ -59,6 +60,11 @@ void TMainForm::BuildDialogs()
                                              IgnorePlayerCommands);
     connect(ImportChordsForm, &TImportChordsForm::PageChanged, this, &TMainForm::ShowPage);
     connect(ImportChordsForm, &TImportChordsForm::Closed, this, &TMainForm::ImportChordsFormClosed);
+    connect(ImportChordsForm, &TImportChordsForm::BrokenChordsChanged, this, [this](bool on) {
+        settings_.BrokenChords = on;
+        doc_.Settings().BrokenChords = on;
+        WriteBoolToReg(QStringLiteral("BrokenChords"), on);
+    });
 
     LyricsOffsetForm = new TLyricsOffsetForm(
         this, lang_, {settings_.LyricsOffsetFormLeft, settings_.LyricsOffsetFormTop, settings_.LyricsOffsetFormWidth});

@@ -52,4 +52,33 @@ inline Bytes ChordSong(int chordChannel = 1)
     return Smf(1, 480, {conductor, lyrics, piano});
 }
 
+// The same lyrics over C, G, Am, F, C, G played as arpeggios on channel 1 (eighths, each let
+// go before the next): no three notes ever sound together.
+inline Bytes ArpeggioSong()
+{
+    Track conductor;
+    conductor.Tempo(0, 500000).TimeSig(0, 4, 2).End(7680);
+    Track lyrics;
+    lyrics.Lyric(1920, "Hel").Lyric(960, "lo ").Lyric(960, "world").Lyric(1820, "\r");
+    lyrics.Lyric(100, "sing ").Lyric(960, "a").Lyric(480, "long").Lyric(400, "\r");
+    lyrics.End(80);
+    const int chords[6][3] = {{48, 52, 55}, {43, 47, 50}, {45, 48, 52}, {41, 45, 48}, {48, 52, 55}, {43, 47, 50}};
+    Track notes;
+    std::uint32_t at = 0;
+    for (int c = 0; c < 8; ++c) { // two measures of silence, then the six chords a half measure each
+        for (int e = 0; e < 4; ++e) {
+            if (c < 2) {
+                continue;
+            }
+            const int pitch = chords[c - 2][e % 3] + (e == 3 ? 12 : 0);
+            const std::uint32_t start = 1920 + std::uint32_t(c - 2) * 960 + std::uint32_t(e) * 240;
+            notes.Ev(start - at, {0x90, pitch, 90}).Ev(220, {0x80, pitch, 0});
+            at = start + 220;
+        }
+    }
+    notes.End(7680 - at);
+    return Smf(1, 480, {conductor, notes, lyrics});
+}
+
 } // namespace lvtest
+

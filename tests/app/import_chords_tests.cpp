@@ -429,6 +429,35 @@ private slots:
     }
 
     // The window stands where it stood last time, and closing the program keeps where it is now.
+    // The switch is stored at once; with it off the arpeggios give the plain message.
+    void brokenChordsSwitch()
+    {
+        StoreRaw("Lang", "en");
+        auto f = MakeForm();
+        Open(*f, Song("arpeggio.mid", ArpeggioSong()));
+        TImportChordsForm* w = ShowImport(*f);
+        QVERIFY(w->CB_BrokenChords->isChecked());
+        QVERIFY2(w->CB_MidiChannel[0]->text().endsWith(" - 6 Akkorde"), qPrintable(w->CB_MidiChannel[0]->text()));
+        TickChannel(w, 0);
+        w->Btn_ImportChords->click();
+        QCOMPARE(w->L_Message->text(), QString("6 different chords found (broken chords: channel 1)"));
+        QCOMPARE(Page(*f), QString(kXFPageOnTime));
+
+        w->CB_BrokenChords->click();
+        QCOMPARE(StoredRaw("BrokenChords").toInt(), 0);
+        QVERIFY(!w->CB_MidiChannel[0]->text().contains("Akkorde"));
+        w->Btn_ImportChords->click();
+        QCOMPARE(dialogs.Messages.size(), size_t(1));
+        QCOMPARE(dialogs.Messages[0].Text, QString("Too few usable chords found!"));
+
+        // A new window starts with the stored switch.
+        dialogs.Answers = {true};
+        f->close();
+        auto g = MakeForm();
+        Open(*g, Song("arpeggio2.mid", ArpeggioSong()));
+        QVERIFY(!ShowImport(*g)->CB_BrokenChords->isChecked());
+    }
+
     void positionIsKept()
     {
         StoreRaw("ImportChordsFormLeft", 120);
@@ -448,6 +477,7 @@ private:
     static constexpr const char* kXFPage = "C  G  Am F \nHello world\nC    G    \nsing along\n";
     // The chords played on time give the same page.
     static constexpr const char* kMidiPage = kXFPage;
+    static constexpr const char* kXFPageOnTime = kXFPage;
 };
 
 QTEST_MAIN(ImportChordsTests)

@@ -267,11 +267,11 @@ std::vector<TChordsArr> AnalyseBrokenChords(const Song& song, int channel, int b
             const std::vector<std::int32_t> secondBeats(beatAt.begin() + beats / 2, beatAt.end());
             const WindowChord h1 = chords.Name(start, mid, firstBeats);
             const WindowChord h2 = chords.Name(mid, end, secondBeats);
-            // The halves name different chords, and not merely parts of the measure's one
-            // chord (a D7 arpeggio's upper half alone is F# diminished).
-            const std::uint16_t halves = h1.PitchClasses | h2.PitchClasses;
+            // The halves name different chords, and neither is merely a part of the other (a
+            // D7 arpeggio's upper half alone is F# diminished, a pedalled D grows into D7).
+            const auto within = [](std::uint16_t a, std::uint16_t b) { return (a & ~b) == 0; };
             bool split = h1.Found && h2.Found && !h1.SameAs(h2) &&
-                         (!whole.Found || (halves & ~whole.PitchClasses) != 0);
+                         !within(h1.PitchClasses, h2.PitchClasses) && !within(h2.PitchClasses, h1.PitchClasses);
             // Where a bass plays, the harmony moves with it: no change of bass, no split.
             const int bass1 = bass.Empty() ? -1 : bass.LowestStruck(start, mid);
             const int bass2 = bass.Empty() ? -1 : bass.LowestStruck(mid, end);

@@ -82,6 +82,7 @@ void SongDocument::Close()
 {
     song_.reset();
     import_ = ImportDialogState{};
+    import_.Options.BrokenChords = settings_.BrokenChords;
     KeySignature = "-";
     ImportedXfChords.clear();
     beatGrid_ = lineSynchronised_ = lyricsChordsPresent_ = lyricsChordsNormal_ = false;

@@ -25,6 +25,7 @@ struct DocumentSettings {
     std::vector<std::string> ChordTextArray; // the chord-text words (five defaults)
     std::string LyricsEncoding = "auto";     // or the encoding the user forces on lyric bytes
     bool KaraokeMarks = false;               // "\" and "<" in lyric events mark paragraphs and lines
+    bool BrokenChords = true;                // the chord import may name arpeggios and picking
 };
 
 // The recently used files: newest first, at most nine, compared without regard to case.
