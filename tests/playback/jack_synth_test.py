@@ -15,27 +15,13 @@ import tempfile
 import time
 import wave
 
+from jack_support import JackServer, wait_for
+
 CLI, DEMO = sys.argv[1], sys.argv[2]
 SKIP = 77
-SERVER = f"lvsynth{os.getpid()}"
-ENV = dict(os.environ, JACK_DEFAULT_SERVER=SERVER)
 RATE = 48000
 RECORDER = "jackrec"  # the name jack_rec's client takes
 SILENT = 4            # 16-bit sample values at or below this count as silence (about -78 dBFS)
-
-
-def wait_for(predicate, seconds):
-    end = time.time() + seconds
-    while time.time() < end:
-        if predicate():
-            return True
-        time.sleep(0.1)
-    return False
-
-
-def jack_ports():
-    r = subprocess.run(["jack_lsp"], env=ENV, capture_output=True, text=True)
-    return r.stdout.split("\n") if r.returncode == 0 else []
 
 
 def song_length_ms(path):
@@ -62,13 +48,12 @@ def main():
         if not shutil.which(tool):
             print(f"SKIP: {tool} is not installed")
             return SKIP
-    server = subprocess.Popen(["jackd", "-n", SERVER, "-S", "--no-realtime", "-d", "dummy", "-r", str(RATE), "-p", "1024"],
-                              env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    server = JackServer(f"lvsynth{os.getpid()}", RATE)
+    ENV = server.env
     failures = []
     try:
-        if not wait_for(lambda: any(p.startswith("system:") for p in jack_ports()), 10):
-            server.kill()
-            print("SKIP: jackd could not start:", server.stderr.read().decode()[-500:] if server.poll() is not None else "")
+        if not server.started():
+            print("SKIP: jackd could not start:", server.why_not())
             return SKIP
 
         r = subprocess.run([CLI, "ports"], env=ENV, capture_output=True, text=True)
@@ -84,7 +69,7 @@ def main():
             rec = subprocess.Popen(["jack_rec", "-f", wav, "-d", str(seconds), "-b", "16", "system:capture_1",
                                     "system:capture_2"], env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             try:
-                if not wait_for(lambda: f"{RECORDER}:input1" in jack_ports(), 10):
+                if not wait_for(lambda: f"{RECORDER}:input1" in server.ports(), 10):
                     failures.append("the recorder's ports did not appear")
                     return 1
                 started = time.time()
@@ -127,12 +112,7 @@ def main():
             if len(levels) - last < 20:
                 failures.append("less than 2 s of silence recorded after the tail")
     finally:
-        server.send_signal(signal.SIGTERM)
-        try:
-            server.wait(10)
-        except subprocess.TimeoutExpired:
-            server.kill()
-            server.wait()
+        server.stop()
     return report(failures)
 
 
