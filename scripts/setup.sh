@@ -6,7 +6,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libcli11-dev libuchardet-dev
     qt6-base-dev libqt6printsupport6 qt6-translations-l10n
-    librtmidi-dev librtaudio-dev libfluidsynth-dev fluid-soundfont-gm
+    librtmidi-dev librtaudio-dev libfluidsynth-dev fluid-soundfont-gm libsndfile1-dev fluidsynth
     jackd2 libjack-jackd2-dev
     fonts-liberation2 xvfb xauth
     python3 python3-mido libsmf-dev

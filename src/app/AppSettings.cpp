@@ -119,6 +119,9 @@ SettingsReadResult ReadSettingsAtStart(const QString& programFolder)
     int prev = 1;
     r.Int("PrevCommandMode", prev, 1);
     s.PrevCommandMode = static_cast<std::uint8_t>(prev); // kept in a byte
+    r.Text("SoundFontFile", s.SoundFontFile, {});
+    r.Bool("SynthChorus", s.SynthChorus, true);
+    r.Bool("SynthReverb", s.SynthReverb, true);
     r.Text("StyleDarkToLoad", s.StyleDarkToLoad, {});
     r.Text("StyleLightToLoad", s.StyleLightToLoad, {});
     r.Bool("UseGermanChords", s.UseGermanChords, false);

@@ -41,6 +41,9 @@ struct AppSettings {
     double MainFormWidth = -9999;
     QString MidiOutputDeviceName;
     std::uint8_t PrevCommandMode = 1;
+    QString SoundFontFile;       // the synthesizer's SoundFont; empty: the search list
+    bool SynthChorus = true;
+    bool SynthReverb = true;
     QString StyleDarkToLoad;
     QString StyleLightToLoad;
     bool UseGermanChords = false;

@@ -31,6 +31,7 @@
 #include "QtTranslations.h"
 #include "ScopedFlag.h"
 #include "Styles.h"
+#include "SynthHost.h"
 
 namespace lvapp {
 
@@ -80,6 +81,9 @@ TMainForm::TMainForm(const SettingsReadResult& stored, const MainFormOptions& op
     setWindowIcon(QIcon(ProgramPicture(64)));
     ShowNoSong();
     ConnectTransport();
+    // The built-in synthesizer joins the system's player; it decides about the no-port notice.
+    if (player_->System())
+        synth_ = std::make_unique<SynthHost>(*this, *player_, settings_, lang_);
 
     if (!options.FileToOpen.isEmpty()) {
         // A song named on the command line ("Open with", file associations) replaces the dialog.
@@ -106,7 +110,14 @@ TMainForm::~TMainForm()
     doc_.SetTrackListGuard(nullptr);
     if (Player().Playing)
         Player().Stop();
+    synth_.reset(); // after the stop, before the player and its timer go
     player_.reset();
+}
+
+void TMainForm::ShowSynthForm()
+{
+    if (synth_)
+        synth_->ShowSynthForm();
 }
 
 QString TMainForm::Text(const char* german, const char* english) const

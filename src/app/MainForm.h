@@ -31,6 +31,7 @@ class QPushButton;
 namespace lvapp {
 
 class KeyHook;
+class SynthHost;
 class TImportChordsForm;
 class TLyricsOffsetForm;
 class TNewTrackBar;
@@ -120,6 +121,10 @@ public:
     void KeyHookAppKeyUp(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress);
 
     lv::TMidiPlayer& Player() { return player_->Player(); }
+    // The built-in synthesizer (SynthHost.h); nullptr with a player made for tests.
+    SynthHost* Synth() const { return synth_.get(); }
+    // Shows or hides the synthesizer window (the options dialog calls it too).
+    void ShowSynthForm();
 
     // -- the transport's state
     int TransportDirection = 1;    // -1 rewind, +1 forward
@@ -217,6 +222,7 @@ private:
     lv::SongDocument doc_;
     std::unique_ptr<PlayerHost> player_;
     std::unique_ptr<PlayerTrackListGuard> trackListGuard_;
+    std::unique_ptr<SynthHost> synth_;
     // The slider's change handler follows the slider only while nothing plays.
     bool sliderChangeAttached_ = true;
     bool displayBusy_ = false;

@@ -26,6 +26,7 @@
 #include "NewTrackBar.h"
 #include "PortList.h"
 #include "ScopedFlag.h"
+#include "SynthHost.h"
 #include "timebase/TimeMap.h"
 
 namespace lvapp {
@@ -106,8 +107,8 @@ void TMainForm::ConnectTransport()
         KeyHookAppKeyUp(key, m, repeated);
     };
 
-    // On this platform the software synthesizer is the output when there is no port; until it
-    // is built the start stays silent, and the synthesizer's start-up decides about the notice.
+    // On this platform the software synthesizer is the output when there is no port; its
+    // start-up (SynthHost) decides about the notice.
     constexpr bool synthesizerDecides = true;
     if (lv::ShowNoMidiInterface(player_->PortCount(), synthesizerDecides))
         TransportMessage(QString::fromStdString(lv::NoMidiInterfaceMessage(lang_)));
@@ -464,11 +465,13 @@ void TMainForm::PosSliderMouseUp()
 
 void TMainForm::L_VolumeClick() { PanelVolume->setVisible(!PanelVolume->isVisible()); }
 
-// The synthesizer applies VolumeGain(VolumeValue) once it plays; the value is kept at once.
+// The synthesizer takes VolumeGain(VolumeValue) at once; the value is stored at once.
 void TMainForm::VolSliderChange()
 {
     settings_.VolumeValue = 130 - VolSlider->value();
     WriteIntToReg(QStringLiteral("VolumeValue"), settings_.VolumeValue);
+    if (synth_)
+        synth_->SetVolume(settings_.VolumeValue);
 }
 
 } // namespace lvapp

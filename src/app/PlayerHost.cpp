@@ -18,19 +18,14 @@ public:
     explicit SystemPlayer(QString& midiOutputDeviceName)
     {
 #ifdef LYRA_HAVE_RTMIDI
-        const std::vector<lv::TDeviceList> ports = lv::BuildPortList(lv::ListMidiPorts());
-        portCount_ = ports.size();
+        ports_ = lv::BuildPortList(lv::ListMidiPorts());
+        portCount_ = ports_.size();
         std::string name = midiOutputDeviceName.toStdString();
-        const int chosen = lv::ChooseDestinationOnPortPath(ports, name);
+        const int chosen = lv::ChooseDestinationOnPortPath(ports_, name);
         if (chosen >= 0) {
             midiOutputDeviceName = QString::fromStdString(name);
-            try {
-                port_.SetDeviceID(ports[std::size_t(chosen)].Api, ports[std::size_t(chosen)].DeviceID);
-                player_.SetSink(&port_);
-            } catch (const lv::MidiSinkError&) {
-                // The port went away since it was listed: Play will simply not start.
-            }
-            thread_.emplace(clock_, [this] { player_.PlayerTimerTimer(); });
+            SelectPort(chosen);
+            StartTimer();
         } else {
             midiOutputDeviceName.clear();
         }
@@ -49,8 +44,33 @@ public:
 
     lv::TMidiPlayer& Player() override { return player_; }
     std::size_t PortCount() const override { return portCount_; }
+    std::vector<lv::TDeviceList> Ports() const override { return ports_; }
+    bool System() const override { return true; }
+
+    void SelectPort(int index) override
+    {
+#ifdef LYRA_HAVE_RTMIDI
+        if (index < 0 || std::size_t(index) >= ports_.size())
+            return;
+        try {
+            port_.SetDeviceID(ports_[std::size_t(index)].Api, ports_[std::size_t(index)].DeviceID);
+            player_.SetSink(&port_);
+        } catch (const lv::MidiSinkError&) {
+            // The port went away since it was listed: Play will simply not start.
+        }
+#else
+        (void)index;
+#endif
+    }
+
+    void StartTimer() override
+    {
+        if (!thread_)
+            thread_.emplace(clock_, [this] { player_.PlayerTimerTimer(); });
+    }
 
 private:
+    std::vector<lv::TDeviceList> ports_;
     lv::MonotonicClock clock_;
     lv::TMidiPlayer player_{clock_};
 #ifdef LYRA_HAVE_RTMIDI

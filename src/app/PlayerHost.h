@@ -10,8 +10,10 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "MidiPlayer.h"
+#include "PortList.h"
 #include "document/TrackListGuard.h"
 
 namespace lvapp {
@@ -22,6 +24,14 @@ public:
     virtual lv::TMidiPlayer& Player() = 0;
     // MIDI output ports found at start.
     virtual std::size_t PortCount() const = 0;
+    // Those ports in list order, and the choice of one as the output (the synthesizer's start-up
+    // falls back to a port when it cannot play).
+    virtual std::vector<lv::TDeviceList> Ports() const { return {}; }
+    virtual void SelectPort(int /*index*/) {}
+    // Starts the 1 ms timer if it does not run yet (the synthesizer plays without any port).
+    virtual void StartTimer() {}
+    // Whether this is the system's player, which the built-in synthesizer may join.
+    virtual bool System() const { return false; }
 };
 
 // Chooses the port saved as `midiOutputDeviceName` (the first port in name order when that one

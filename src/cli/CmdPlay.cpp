@@ -1,4 +1,5 @@
-// Commands that play: ports (the MIDI destinations) and play (a song in real time).
+// Commands that play: ports (the MIDI destinations) and play (a song in real time, to a port or
+// through the software synthesizer).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -6,6 +7,7 @@
 #include <thread>
 
 #include "CliCommon.h"
+#include "CliSynth.h"
 #include "CliTiming.h"
 #include "MidiPlayer.h"
 #include "PlayerThread.h"
@@ -16,14 +18,30 @@
 #ifdef LYRA_HAVE_RTMIDI
 #include "RtMidiPort.h"
 #endif
+#ifdef LYRA_HAVE_SYNTH
+#include "SynthText.h"
+#endif
 
 namespace lvcli {
+
+std::atomic<bool> gInterrupted{false};
+void ShowWhilePlaying(const lv::Song& song, const lv::TMidiPlayer& player, std::int32_t end);
+
 namespace {
 
 using json = nlohmann::ordered_json;
 
-std::atomic<bool> gInterrupted{false};
 extern "C" void OnSignal(int) { gInterrupted = true; }
+
+// The synthesizer's entry comes last, after the ports in their order.
+const char* SynthName()
+{
+#ifdef LYRA_HAVE_SYNTH
+    return lv::kSynthDestinationName;
+#else
+    return "SoundFont Synth";
+#endif
+}
 
 std::vector<lv::TDeviceList> Destinations()
 {
@@ -100,6 +118,22 @@ int PlayToPort(lv::Song& song, const std::string& portName, bool portGiven, std:
         return 2;
     }
     std::cerr << "Playing to " << list[index].Name << '\n';
+    ShowWhilePlaying(song, player, end);
+    player.Stop(); // all sound off and all notes off on every channel, then the port closes
+    return 0;
+#else
+    (void)song, (void)portName, (void)portGiven, (void)from, (void)to;
+    std::cerr << "This build has no MIDI ports.\n";
+    return 2;
+#endif
+}
+
+} // namespace
+
+// Shows measure:beat and the lyric line on stderr as they change, until the end, a signal, or
+// the player stops.
+void ShowWhilePlaying(const lv::Song& song, const lv::TMidiPlayer& player, std::int32_t end)
+{
     const auto lines = LyricLines(song);
     std::string shownPosition;
     const std::string* shownLine = nullptr;
@@ -118,14 +152,9 @@ int PlayToPort(lv::Song& song, const std::string& portName, bool portGiven, std:
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    player.Stop(); // all sound off and all notes off on every channel, then the port closes
-    return 0;
-#else
-    (void)song, (void)portName, (void)portGiven, (void)from, (void)to;
-    std::cerr << "This build has no MIDI ports.\n";
-    return 2;
-#endif
 }
+
+namespace {
 
 void Register(CLI::App& app, CliContext& ctx)
 {
@@ -135,15 +164,19 @@ void Register(CLI::App& app, CliContext& ctx)
             json out = json::array();
             for (const auto& e : Destinations())
                 out.push_back({{"name", e.Name}, {"api", e.Api}, {"deviceId", e.DeviceID}});
+#ifdef LYRA_HAVE_SYNTH
+            if (SynthesizerAvailable())
+                out.push_back({{"name", SynthName()}, {"api", "FluidSynth"}, {"deviceId", lv::kSynthDeviceId}});
+#endif
             PrintJson(out);
         });
     }
     {
-        auto* cmd = app.add_subcommand("play", "Play a song in real time to a MIDI port");
+        auto* cmd = app.add_subcommand("play", "Play a song in real time to a MIDI port or the SoundFont synthesizer");
         struct Options {
-            std::string file, port;
+            std::string file, port, soundFont, audioDevice;
             std::int32_t from = 0, to = -1;
-            bool timing = false;
+            bool timing = false, noReverb = false, noChorus = false;
         };
         auto o = std::make_shared<Options>();
         cmd->add_option("FILE", o->file, "MIDI file")->required();
@@ -152,14 +185,40 @@ void Register(CLI::App& app, CliContext& ctx)
         cmd->add_option("--to", o->to, "Stop at this song time (ms)");
         cmd->add_flag("--timing", o->timing,
                       "Play to a null sink and print how late the events went out (JSON)");
+        cmd->add_option("--soundfont", o->soundFont, "SoundFont of the synthesizer (.sf2/.sf3)");
+        cmd->add_option("--audio-device", o->audioDevice, "Audio device of the synthesizer (default: the first)");
+        cmd->add_flag("--no-reverb", o->noReverb, "Synthesizer without reverb");
+        cmd->add_flag("--no-chorus", o->noChorus, "Synthesizer without chorus");
         cmd->callback([&ctx, o, portOpt] {
             auto doc = OpenDocument(ctx, o->file);
             std::signal(SIGINT, OnSignal);
             std::signal(SIGTERM, OnSignal);
-            if (o->timing)
+            if (o->timing) {
                 PrintJson(RunTiming(doc->GetSong(), o->from, o->to));
-            else
-                ExitCode() = PlayToPort(doc->GetSong(), o->port, portOpt->count() > 0, o->from, o->to);
+                return;
+            }
+            // The synthesizer when it is named, or when no port exists to be the default.
+            const bool toSynth = portOpt->count() > 0 ? o->port == SynthName() : Destinations().empty();
+#ifdef LYRA_HAVE_SYNTH
+            if (toSynth) {
+                SynthPlayOptions so;
+                so.soundFont = o->soundFont;
+                so.audioDevice = o->audioDevice;
+                so.from = o->from;
+                so.to = o->to;
+                so.reverb = !o->noReverb;
+                so.chorus = !o->noChorus;
+                ExitCode() = PlayToSynth(doc->GetSong(), so, ctx.Lang());
+                return;
+            }
+#else
+            if (toSynth && portOpt->count() > 0) {
+                std::cerr << "This build has no software synthesizer.\n";
+                ExitCode() = 2;
+                return;
+            }
+#endif
+            ExitCode() = PlayToPort(doc->GetSong(), o->port, portOpt->count() > 0, o->from, o->to);
         });
     }
 }

@@ -28,6 +28,8 @@ public:
     // Before a start: throw away what the mixer still holds and empty the output queue.
     virtual void PrepareStart() {}
 
+    // Frames per second the instrument renders at (the audio device's rate): sizes the slices.
+    std::atomic<std::uint32_t> DeviceSampleRate{44100};
     // Song time up to which audio has been rendered.
     std::atomic<std::int32_t> VSTiLastPutTime{0};
     // Clock at the start of a fade-out, and milliseconds since.
@@ -35,8 +37,14 @@ public:
     std::atomic<std::int64_t> VSTiTimeCounter{0};
 };
 
-// Bytes of one 1 ms slice ending at millisecond m: 441 frames of 8 bytes per 10 ms, as nine
-// slices of 44 frames and one of 45.
-inline int SliceBytes(std::int64_t m) { return m % 10 == 0 ? 360 : 352; }
+// Bytes of the 1 ms slice ending at millisecond m (m >= 1) at `rate` frames per second: the
+// frames up to m * rate / 1000 less those up to the millisecond before, so the remainder of
+// rate / 1000 is carried from slice to slice and every second holds exactly `rate` frames.
+// At 44100 Hz that is nine slices of 44 frames and one of 45 in every 10 ms.
+inline int SliceBytes(std::int64_t m, std::uint32_t rate)
+{
+    return int((m * rate) / 1000 - ((m - 1) * rate) / 1000) * 8;
+}
+inline int SliceBytes(std::int64_t m) { return SliceBytes(m, 44100); }
 
 } // namespace lv

@@ -16,6 +16,23 @@ constexpr std::int64_t kFadeTailMs = 3500;
 
 } // namespace
 
+std::array<ShortMessage, 96> ChaseMessages(const ChaseTable& table)
+{
+    std::array<ShortMessage, 96> out{};
+    std::size_t i = 0;
+    for (int ch = 0; ch < 16; ++ch) {
+        const auto& row = table[std::size_t(ch)];
+        const auto cc = std::uint8_t(0xB0 + ch);
+        out[i++] = {std::uint8_t(0xC0 + ch), row[kChaseProgram], 0};
+        out[i++] = {cc, 7, row[kChaseVolume]};
+        out[i++] = {cc, 10, row[kChasePan]};
+        out[i++] = {cc, 11, row[kChaseExpression]};
+        out[i++] = {cc, 91, row[kChaseReverb]};
+        out[i++] = {cc, 93, row[kChaseChorus]};
+    }
+    return out;
+}
+
 TMidiPlayer::TMidiPlayer(Clock& clock) : clock_(clock)
 {
     InitializeChasedData();
@@ -149,18 +166,9 @@ bool TMidiPlayer::Play()
         return false;
     if (!UseVSTi && (!sink_ || !sink_->Open()))
         return false; // the port is opened on every play and closed on every stop
-    if (TimePosition != 0) {
-        for (int ch = 0; ch < 16; ++ch) {
-            const auto& row = chasedData_[ch];
-            const auto cc = std::uint8_t(0xB0 + ch);
-            SendShort(std::uint8_t(0xC0 + ch), row[kChaseProgram], 0);
-            SendShort(cc, 7, row[kChaseVolume]);
-            SendShort(cc, 10, row[kChasePan]);
-            SendShort(cc, 11, row[kChaseExpression]);
-            SendShort(cc, 91, row[kChaseReverb]);
-            SendShort(cc, 93, row[kChaseChorus]);
-        }
-    }
+    if (TimePosition != 0)
+        for (const ShortMessage& m : ChaseMessages(chasedData_))
+            SendShort(m[0], m[1], m[2]);
     MidiPlayerFadeout = false;
     const bool route = RouteActive();
     if (route) {
@@ -333,8 +341,9 @@ void TMidiPlayer::PlayStep()
 
 void TMidiPlayer::RenderSlices(std::int64_t from, std::int64_t to)
 {
+    const std::uint32_t rate = engine_->DeviceSampleRate;
     for (std::int64_t m = from; m <= to; ++m)
-        engine_->PutNewData(SliceBytes(m));
+        engine_->PutNewData(SliceBytes(m, rate));
 }
 
 void TMidiPlayer::FadeStep()

@@ -52,6 +52,12 @@ enum ChaseByte : int {
     kChaseVolume = 9,
 };
 using ChaseTable = std::array<std::array<std::uint8_t, 10>, 16>;
+using ShortMessage = std::array<std::uint8_t, 3>;
+
+// What a start in mid-song sends so the sounds are right: channel by channel the program, then
+// controllers 7, 10, 11, 91 and 93 from the table (bank select and pitch bend are kept but not
+// sent). The offline renderer sends the same.
+std::array<ShortMessage, 96> ChaseMessages(const ChaseTable& table);
 
 // Told of every song event the step has sent (not of chase or stop messages); the timing run
 // measures lateness with it. Called on the timer thread; must not block or allocate.

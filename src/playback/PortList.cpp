@@ -69,6 +69,32 @@ int ChooseDestinationOnPortPath(const std::vector<TDeviceList>& list, std::strin
     return chosen;
 }
 
+void AppendSynthEntry(std::vector<TDeviceList>& list, const std::string& name, bool ready, const HandleRandom& random)
+{
+    TDeviceList e;
+    e.DeviceHandle = 2000000 + random();
+    e.DeviceID = 100;
+    e.Name = name;
+    e.VSTi = ready;
+    e.Api = "FluidSynth";
+    list.push_back(std::move(e));
+}
+
+int ChooseDestinationOnInstrumentPath(const std::vector<TDeviceList>& list, const std::string& synthName,
+                                      std::string& midiOutputDeviceName)
+{
+    midiOutputDeviceName = synthName;
+    if (list.empty()) {
+        midiOutputDeviceName.clear();
+        return -1;
+    }
+    int chosen = FindDestination(list, midiOutputDeviceName);
+    if (chosen < 0)
+        chosen = 0;
+    midiOutputDeviceName = list[std::size_t(chosen)].Name;
+    return chosen;
+}
+
 std::string NoMidiInterfaceMessage(Language lang)
 {
     return Pick(lang, "Sie haben keine Midi-Schnittstelle in Ihrem Conputer!\r\nEs ist keine Midi-Ausgabe möglich!",

@@ -52,6 +52,17 @@ int FindDestination(const std::vector<TDeviceList>& list, const std::string& nam
 // whose name then replaces `midiOutputDeviceName`. -1 for an empty list.
 int ChooseDestinationOnPortPath(const std::vector<TDeviceList>& list, std::string& midiOutputDeviceName);
 
+// Appends the software synthesizer's entry (DeviceID 100) after the sorted ports; only for a
+// synthesizer that loaded.
+void AppendSynthEntry(std::vector<TDeviceList>& list, const std::string& name, bool ready,
+                      const HandleRandom& random = DefaultHandleRandom());
+
+// The destination at start-up with the synthesizer enabled: its name replaces the saved one, so
+// every such start begins on it; when it failed to load (no entry of that name), entry 0 and
+// its name. -1 for an empty list (the name is then cleared).
+int ChooseDestinationOnInstrumentPath(const std::vector<TDeviceList>& list, const std::string& synthName,
+                                      std::string& midiOutputDeviceName);
+
 // The message when nothing can play (the "\r\n" inside is the line break).
 std::string NoMidiInterfaceMessage(Language lang);
 // On this platform the message is only shown when there is neither a port nor the software

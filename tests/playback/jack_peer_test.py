@@ -15,26 +15,18 @@ import time
 
 import mido
 
+from jack_support import JackServer, wait_for
+
 CLI, DEMO = sys.argv[1], sys.argv[2]
 SKIP = 77
-SERVER = f"lvpeer{os.getpid()}"
-ENV = dict(os.environ, JACK_DEFAULT_SERVER=SERVER)
+SERVER = JackServer(f"lvpeer{os.getpid()}")
+ENV = SERVER.env
 RECORDER = "lvrec"
 PORT = f"{RECORDER}:input"
 
 
-def wait_for(predicate, seconds):
-    end = time.time() + seconds
-    while time.time() < end:
-        if predicate():
-            return True
-        time.sleep(0.1)
-    return False
-
-
 def jack_ports():
-    r = subprocess.run(["jack_lsp"], env=ENV, capture_output=True, text=True)
-    return r.stdout.split("\n") if r.returncode == 0 else []
+    return SERVER.ports()
 
 
 def expected_tracks(path):
@@ -143,14 +135,9 @@ def main():
     if not shutil.which("jackd") or not shutil.which("jack_midi_dump"):
         print("SKIP: jackd or jack_midi_dump is not installed")
         return SKIP
-    # Synchronous mode: the server waits for a late client instead of dropping the cycle's MIDI
-    # (without real-time priority on a busy machine, clients are sometimes late).
-    server = subprocess.Popen(["jackd", "-n", SERVER, "-S", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "1024"],
-                              env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
-        if not wait_for(lambda: any(p.startswith("system:") for p in jack_ports()), 10):
-            server.kill()
-            print("SKIP: jackd could not start:", server.stderr.read().decode()[-500:] if server.poll() is not None else "")
+        if not SERVER.started():
+            print("SKIP: jackd could not start:", SERVER.why_not())
             return SKIP
         failures = []
         with tempfile.TemporaryDirectory() as tmp:
@@ -162,12 +149,7 @@ def main():
             print("FAIL:", f)
         return 1 if failures else 0
     finally:
-        server.send_signal(signal.SIGTERM)
-        try:
-            server.wait(10)
-        except subprocess.TimeoutExpired:
-            server.kill()
-            server.wait()
+        SERVER.stop()
 
 
 if __name__ == "__main__":

@@ -1,0 +1,88 @@
+#pragma once
+// The built-in synthesizer's side of the window: at start it decides whether the synthesizer
+// plays in this run (enabled, a SoundFont found, an audio device that opens), builds the audio
+// chain 100 ms later, loads the SoundFont behind the progress window, adds "SoundFont Synth" to
+// the destinations and chooses the destination. It applies the volume, reverb and chorus, owns
+// the synthesizer window, and at exit takes the synthesizer down in its order.
+//
+// Threading: GUI thread only. The SoundFont is read on a helper thread; its result is taken over
+// on the GUI thread by the progress timer.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+#include "util/Language.h"
+
+namespace lv {
+class SoundFontSynth;
+}
+
+namespace lvapp {
+
+class PlayerHost;
+class TMainForm;
+class TSynthForm;
+class TWaitForm;
+struct AppSettings;
+
+class SynthHost : public QObject {
+    Q_OBJECT
+public:
+    SynthHost(TMainForm& form, PlayerHost& player, AppSettings& settings, lv::Language lang);
+    ~SynthHost() override;
+
+    // The synthesizer plays in this run and its SoundFont is loaded.
+    bool Loaded() const;
+    // The engine, or nullptr when this run has none (no support built, disabled, no device).
+    lv::SoundFontSynth* Engine() const;
+    // While a SoundFont loads.
+    bool Loading() const;
+
+    // The volume slider's value, as the gain of the volume curve.
+    void SetVolume(int volumeValue);
+    void SetReverb(bool on);
+    void SetChorus(bool on);
+    // Stores `path` as SoundFontFile and loads it at once; the sounds of the song carry over.
+    void ChooseSoundFont(const QString& path);
+    QString SoundFontFile() const;
+    QString SoundFontName() const;
+    const AppSettings& Settings() const { return settings_; }
+    lv::Language Lang() const { return lang_; }
+
+    // Shows the synthesizer window, or hides it when shown (the options dialog's double-click).
+    void ShowSynthForm();
+    TSynthForm* Form() const;
+
+protected:
+    // A double-click on the volume label opens the synthesizer window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    // A SoundFont finished loading (or failed: `error` holds the message).
+    void SoundFontLoaded(const QString& error);
+
+private:
+    struct Loader;
+    void SetupVSTi();
+    void StartLoading(const QString& path);
+    void PollLoading();
+    void EndSetup();
+    void ShowMessage(const QString& text);
+
+    TMainForm& main_;
+    PlayerHost& player_;
+    AppSettings& settings_;
+    lv::Language lang_;
+    std::unique_ptr<lv::SoundFontSynth> engine_;
+    std::unique_ptr<Loader> loader_;
+    QString soundFont_;
+    bool setupDone_ = false;
+    QTimer setupTimer_;
+    QTimer pollTimer_;
+    TWaitForm* wait_ = nullptr;
+    QPointer<TSynthForm> form_;
+};
+
+} // namespace lvapp

@@ -1,0 +1,113 @@
+// render: the song through the software synthesizer into an audio file, faster than real time.
+#ifdef LYRA_HAVE_RENDER
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "AudioFileWriter.h"
+#include "CliCommon.h"
+#include "CliSynth.h"
+#include "OfflineRender.h"
+#include "SoundFontSynth.h"
+
+namespace lvcli {
+namespace {
+
+// A bar of 40 cells and the percentage, redrawn in place on the terminal.
+class ProgressBar {
+public:
+    explicit ProgressBar(bool shown) : shown_(shown) {}
+    void Show(double share)
+    {
+        const int percent = int(share * 100.0 + 0.5);
+        if (!shown_ || percent == last_)
+            return;
+        last_ = percent;
+        const int cells = percent * 40 / 100;
+        std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(std::size_t(cells), '#').c_str(),
+                     std::string(std::size_t(40 - cells), ' ').c_str(), percent);
+        std::fflush(stderr);
+    }
+    void Done()
+    {
+        if (shown_ && last_ >= 0)
+            std::fputc('\n', stderr);
+    }
+
+private:
+    bool shown_;
+    int last_ = -1;
+};
+
+int Render(lv::Song& song, const std::string& out, const std::string& soundFontGiven, int rate, std::int32_t from,
+           std::int32_t to, bool reverb, bool chorus, lv::Language lang)
+{
+    const std::string soundFont = ChooseSoundFont(soundFontGiven);
+    if (soundFont.empty()) {
+        std::cerr << "No SoundFont found.\n";
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    lv::SynthConfig config;
+    config.SampleRate = rate;
+    config.Reverb = reverb;
+    config.Chorus = chorus;
+    config.Offline = true;
+    std::string error;
+    auto instrument = lv::SoundFontSynth::PrepareInstrument(config, soundFont, lang, error);
+    if (!instrument) {
+        std::cerr << error << '\n';
+        return 2;
+    }
+    lv::AudioFileWriter writer;
+    if (!writer.Open(out, rate)) {
+        std::cerr << writer.Error() << '\n';
+        return 2;
+    }
+    ProgressBar bar(::isatty(STDERR_FILENO) == 1);
+    lv::RenderStats stats;
+    const bool ok = lv::RenderSong(song, *instrument, {from, to}, writer, stats, [&bar](double s) { bar.Show(s); });
+    bar.Done();
+    if (!ok || !writer.Commit()) {
+        std::cerr << writer.Error() << '\n';
+        return 2;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double audio = double(stats.Frames) / rate;
+    std::fprintf(stderr, "%s: %.1f s of audio at %d Hz in %.2f s (%.0fx real time), %llu events, placed within %.0f frames\n",
+                 out.c_str(), audio, rate, seconds, seconds > 0 ? audio / seconds : 0.0,
+                 static_cast<unsigned long long>(stats.Events), stats.MaxPlacementErrorFrames);
+    return 0;
+}
+
+void Register(CLI::App& app, CliContext& ctx)
+{
+    auto* cmd = app.add_subcommand("render", "Render a song through the SoundFont synthesizer into a .wav, .flac or .ogg file");
+    struct Options {
+        std::string file, out, soundFont;
+        int rate = 44100;
+        std::int32_t from = 0, to = -1;
+        bool noReverb = false, noChorus = false;
+    };
+    auto o = std::make_shared<Options>();
+    cmd->add_option("FILE", o->file, "MIDI file")->required();
+    cmd->add_option("OUT", o->out, "Audio file to write (.wav, .flac or .ogg)")->required();
+    cmd->add_option("--soundfont", o->soundFont, "SoundFont (.sf2/.sf3); default: the search list");
+    cmd->add_option("--rate", o->rate, "Sample rate")->check(CLI::IsMember({44100, 48000}))->capture_default_str();
+    cmd->add_option("--from", o->from, "Start at this song time (ms)");
+    cmd->add_option("--to", o->to, "End at this song time (ms); the tail follows");
+    cmd->add_flag("--no-reverb", o->noReverb, "Without reverb");
+    cmd->add_flag("--no-chorus", o->noChorus, "Without chorus");
+    cmd->callback([&ctx, o] {
+        auto doc = OpenDocument(ctx, o->file);
+        ExitCode() = Render(doc->GetSong(), o->out, o->soundFont, o->rate, o->from, o->to, !o->noReverb,
+                            !o->noChorus, ctx.Lang());
+    });
+}
+
+const RegisterCommand reg(&Register);
+
+} // namespace
+} // namespace lvcli
+#endif

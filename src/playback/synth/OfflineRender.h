@@ -1,0 +1,48 @@
+#pragma once
+// Rendering a song offline, as fast as the machine allows, through the same instrument set-up
+// as real time: the chase state at the start position, every event at the FluidSynth block
+// nearest to its exact frame, and the 3.5 s release tail after the end.
+//
+// Threading: one thread; the instrument belongs to the renderer for the whole run.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "FluidInstrument.h"
+#include "song/Song.h"
+
+namespace lv {
+
+// Where the rendered audio goes, in order, interleaved stereo.
+class AudioSink {
+public:
+    virtual ~AudioSink() = default;
+    // False stops the rendering (a write error); the sink keeps its own message.
+    virtual bool Write(const float* frames, std::size_t count) = 0;
+};
+
+struct RenderRange {
+    std::int32_t FromMs = 0;
+    std::int32_t ToMs = -1; // < 0: the song's end
+};
+
+struct RenderStats {
+    std::uint64_t Frames = 0;
+    std::uint64_t Events = 0;
+    std::int32_t EndMs = 0;             // song time of the end (before the tail)
+    double MaxPlacementErrorFrames = 0; // largest distance of an event from its exact frame
+};
+
+// The release tail rendered after the end, as after a stop in real time.
+inline constexpr std::int32_t kRenderTailMs = 3500;
+
+// The exact song time of a song position in milliseconds, unrounded.
+double ExactTimeMs(const Song& song, std::int32_t songPosition);
+
+// Renders song time [from, end] and the tail into `sink`. The song's cursors are moved (the
+// chase walk); its events are not changed. `progress` gets the share done, 0 ... 1, now and
+// then. False when the sink refused a write.
+bool RenderSong(Song& song, FluidInstrument& instrument, const RenderRange& range, AudioSink& sink,
+                RenderStats& stats, const std::function<void(double)>& progress = {});
+
+} // namespace lv

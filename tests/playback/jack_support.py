@@ -1,0 +1,51 @@
+"""What the JACK peer tests share: a private JACK server with the dummy driver (its own name, so
+tests run side by side), its port list, and waiting for a condition."""
+import os
+import subprocess
+import time
+
+
+def wait_for(predicate, seconds):
+    end = time.time() + seconds
+    while time.time() < end:
+        if predicate():
+            return True
+        time.sleep(0.1)
+    return False
+
+
+class JackServer:
+    """`jackd -n NAME -S --no-realtime -d dummy`; ENV points clients at it."""
+
+    def __init__(self, name, rate=48000, period=1024):
+        self.name = name
+        self.env = dict(os.environ, JACK_DEFAULT_SERVER=name)
+        self.args = ["jackd", "-n", name, "-S", "--no-realtime", "-d", "dummy", "-r", str(rate), "-p", str(period)]
+        self.process = None
+
+    def ports(self):
+        r = subprocess.run(["jack_lsp"], env=self.env, capture_output=True, text=True)
+        return r.stdout.split("\n") if r.returncode == 0 else []
+
+    def started(self):
+        """Starts the server; True once its own ports are there, else it is killed and False."""
+        # Synchronous mode: the server waits for a late client instead of dropping its cycle
+        # (without real-time priority on a busy machine, clients are sometimes late).
+        self.process = subprocess.Popen(self.args, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        if wait_for(lambda: any(p.startswith("system:") for p in self.ports()), 10):
+            return True
+        self.process.kill()
+        return False
+
+    def why_not(self):
+        return self.process.stderr.read().decode()[-500:] if self.process.poll() is not None else ""
+
+    def stop(self):
+        if self.process is None or self.process.poll() is not None:
+            return
+        self.process.send_signal(15)
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
