@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libqt6printsupport6
     librtmidi-dev librtaudio-dev libfluidsynth-dev fluid-soundfont-gm
     jackd2 libjack-jackd2-dev
-    fonts-liberation2 xvfb xauth
+    fonts-liberation2 xvfb xauth poppler-utils
     python3 python3-mido libsmf-dev
 )
 missing=()
