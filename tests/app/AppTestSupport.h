@@ -206,3 +206,39 @@ public:
 };
 
 } // namespace lvtest
+
+// ---- the start of every window test and the window most of them use ---------------------------
+
+#include <QTemporaryDir>
+
+#include "MainForm.h"
+#include "Styles.h"
+
+namespace lvtest {
+
+// Each window test starts clean: no stored settings, fresh answers for the dialogs, its own
+// temporary folder and the look the program starts with.
+inline void StartWindowTest(FakeDialogs& dialogs, std::unique_ptr<QTemporaryDir>& dir)
+{
+    ClearSettings();
+    dialogs = FakeDialogs();
+    lvapp::SetDialogs(&dialogs);
+    dir = std::make_unique<QTemporaryDir>();
+    lvapp::ActivateStyle(lvapp::kStartStyle);
+}
+
+// A shown main window on a recording player, with "bin" in `dir` as its program folder and
+// without the start-up Open dialog.
+inline std::unique_ptr<lvapp::TMainForm> MakeTestWindow(const QTemporaryDir& dir)
+{
+    lvapp::MainFormOptions o;
+    o.ProgramFolder = dir.filePath("bin");
+    o.StartUpTimer = false;
+    o.MakePlayer = [](QString&) { return std::make_unique<TestPlayer>(); };
+    QDir().mkpath(o.ProgramFolder);
+    auto form = std::make_unique<lvapp::TMainForm>(lvapp::ReadSettingsAtStart(o.ProgramFolder), o);
+    form->show();
+    return form;
+}
+
+} // namespace lvtest

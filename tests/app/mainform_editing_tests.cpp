@@ -12,9 +12,7 @@
 #include <QtTest>
 
 #include "AppTestSupport.h"
-#include "MainForm.h"
 #include "NewTrackBar.h"
-#include "Styles.h"
 
 using namespace lvapp;
 using namespace lvtest;
@@ -62,17 +60,7 @@ class MainFormEditingTests : public QObject {
     FakeDialogs dialogs;
     std::unique_ptr<QTemporaryDir> dir;
 
-    std::unique_ptr<TMainForm> MakeForm()
-    {
-        MainFormOptions o;
-        o.StartUpTimer = false;
-        o.ProgramFolder = dir->filePath("bin");
-        QDir().mkpath(o.ProgramFolder);
-        o.MakePlayer = [](QString&) { return std::make_unique<TestPlayer>(); };
-        auto form = std::make_unique<TMainForm>(ReadSettingsAtStart(o.ProgramFolder), o);
-        form->show();
-        return form;
-    }
+    std::unique_ptr<TMainForm> MakeForm() { return MakeTestWindow(*dir); }
     template <class T = QAction> static T* Find(const TMainForm& f, const char* name)
     {
         T* found = f.findChild<T*>(QString::fromLatin1(name));
@@ -95,14 +83,7 @@ class MainFormEditingTests : public QObject {
     QPlainTextEdit* Memo(const TMainForm& f) { return Find<QPlainTextEdit>(f, "MyMemo"); }
 
 private slots:
-    void init()
-    {
-        ClearSettings();
-        dialogs = FakeDialogs();
-        SetDialogs(&dialogs);
-        dir = std::make_unique<QTemporaryDir>();
-        ActivateStyle(kStartStyle);
-    }
+    void init() { StartWindowTest(dialogs, dir); }
 
     void editChordsNeedsChords_data()
     {

@@ -4,35 +4,21 @@ pdftotext: chords over the same columns as in the text export, the title, page n
 lines cut rather than wrapped."""
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import unittest
 
 CLI = sys.argv.pop(1) if len(sys.argv) > 1 else "build/bin/lyravane-cli"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from test_cli import END, meta, smf  # noqa: E402  (the MIDI builders of the CLI tests)
 # The sheet's font is 12 pt and fixed pitch: every character is 7.2 pt wide, so pdftotext can put
 # each one into its own column.
 PITCH = "7.2"
 
 
-def vlq(value):
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.append((value & 0x7F) | 0x80)
-        value >>= 7
-    return bytes(reversed(out))
-
-
 def lyric(delta, text):
-    data = text.encode("cp1252")
-    return vlq(delta) + b"\xFF\x05" + vlq(len(data)) + data
-
-
-def smf(body):
-    body += b"\x00\xFF\x2F\x00"
-    return b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + b"MTrk" + struct.pack(">I", len(body)) + body
+    return meta(delta, 0x05, text.encode("cp1252"))
 
 
 def run(*args):
@@ -89,7 +75,7 @@ class ChordSheetPdf(unittest.TestCase):
             body += lyric(240, f"line {n}\r")
         song = self.path("long.mid")
         with open(song, "wb") as f:
-            f.write(smf(body))
+            f.write(smf(0, 480, [body + END]))
         run("export", song, "--format", "pdf", "--out", self.path("long.pdf"))
         lines = [l.strip() for l in pdf_text(self.path("long.pdf"))]
         self.assertIn("Page 1 of 2", lines)
