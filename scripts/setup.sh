@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libqt6printsupport6 qt6-translations-l10n
     librtmidi-dev librtaudio-dev libfluidsynth-dev fluid-soundfont-gm libsndfile1-dev fluidsynth
     jackd2 libjack-jackd2-dev
-    fonts-liberation2 xvfb xauth
+    fonts-liberation2 xvfb xauth poppler-utils
     python3 python3-mido libsmf-dev
 )
 missing=()

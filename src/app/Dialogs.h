@@ -3,12 +3,14 @@
 // object, so tests answer them without a human and the windows stay free of QMessageBox calls.
 //
 // Threading: GUI thread only.
+#include <functional>
 #include <optional>
 
 #include <QFont>
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
 class QWidget;
 
 namespace lvapp {
@@ -47,6 +49,9 @@ public:
     // Asks for a file name to save under; an existing file is only accepted after a question.
     virtual SaveFileAnswer SaveFileName(QWidget* parent, const SaveFileRequest& request);
     virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial);
+    // The print preview ("Vorschau"): `paint` draws the pages onto the printer; the preview's
+    // print button leads to the print dialog, where a PDF file is one of the printers.
+    virtual void PrintPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint);
     // Opens a document with the desktop's handler for its type; false when that fails.
     virtual bool OpenDocument(const QString& path);
 };

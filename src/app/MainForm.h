@@ -30,6 +30,8 @@ class QPushButton;
 
 namespace lvapp {
 
+class BracketStyle;
+class EditChordsGuard;
 class KeyHook;
 class SynthHost;
 class TImportChordsForm;
@@ -87,6 +89,13 @@ public:
     void MainMenu_DateiSpeichernClick();
     void MainMenu_DateiSpeichernUnterClick();
     void MainMenu_TextSpeichernClick();
+
+    // -- editing the text (MainFormEditing.cpp) and printing it (MainFormPrint.cpp)
+    void MainMenu_TextEditChordsClick();
+    void MainMenu_TextEditMTCClick();
+    void MainMenu_TextExtrChordsClick();
+    void MainMenu_TextExtrPunctClick();
+    void MainMenu_TextPrintClick();
 
     // -- the look of the window and the help (MainFormMenus.cpp)
     void MainMenu_TextSchriftAuswahlClick();
@@ -188,6 +197,20 @@ private:
     void ResetDialogsForOpen();
     void ResumeImportChords(ImportChordsShown before);
     void FolderModeImport();
+    // MainFormEditing.cpp
+    void LeaveEditModes();
+    void StartEditChords();
+    void EndEditChords();
+    void StartEditMtc();
+    void EndEditMtc();
+    void SetEditChordsMenus(bool editing);
+    void SetMtcCaption(bool editing);
+    void SetSongSaveCommands(bool enabled);
+    void ShowListing(const std::vector<std::string>& lines);
+    void EnsureEditChordsView();
+    void SetBracketStyle(bool on);
+    std::vector<std::string> ViewLines() const;
+    QAction* PopupItem(const char* name) const;
     // MainFormSave.cpp
     bool SaveSong(const QString& path, lv::MidiSaveFormat format);
     // MainFormMenus.cpp
@@ -233,6 +256,8 @@ private:
     QTimer startUpTimer_;
     QTimer folderTimer_;
     int folderNumber_ = -1;
+    EditChordsGuard* editChordsGuard_ = nullptr; // owned by MyMemo
+    BracketStyle* bracketStyle_ = nullptr;       // owned by MyMemo
 
 public:
     // Widgets by their names; tests find the same objects with findChild.

@@ -66,13 +66,16 @@ void TMainForm::BuildMenus()
     item(text, "MainMenu_TextImportChords", "Akkorde importieren", "Import chords", false,
          [this] { MainMenu_TextImportChordsClick(); });
     text->addSeparator();
-    item(text, "MainMenu_TextEditChords", "Akkorde bearbeiten", "Edit chords", false, nothing);
-    item(text, "MainMenu_TextExtrChords", "Akkordzeilen entfernen", "Remove chords", false, nothing);
+    item(text, "MainMenu_TextEditChords", "Akkorde bearbeiten", "Edit chords", false,
+         [this] { MainMenu_TextEditChordsClick(); });
+    item(text, "MainMenu_TextExtrChords", "Akkordzeilen entfernen", "Remove chords", false,
+         [this] { MainMenu_TextExtrChordsClick(); });
     text->addSeparator();
-    item(text, "MainMenu_TextEditMTC", "Bearbeiten mit MTC", "Edit with MTC", false, nothing);
-    item(text, "MainMenu_TextExtrPunct", "Satzzeichen entfernen", "Remove punctuation", false, nothing);
+    item(text, "MainMenu_TextEditMTC", "Bearbeiten mit MTC", "Edit with MTC", false, [this] { MainMenu_TextEditMTCClick(); });
+    item(text, "MainMenu_TextExtrPunct", "Satzzeichen entfernen", "Remove punctuation", false,
+         [this] { MainMenu_TextExtrPunctClick(); });
     text->addSeparator();
-    item(text, "MainMenu_TextPrint", "Text drucken", "Print text", false, nothing);
+    item(text, "MainMenu_TextPrint", "Text drucken", "Print text", false, [this] { MainMenu_TextPrintClick(); });
     item(text, "MainMenu_TextSpeichern", "Text speichern", "Save text", false, [this] { MainMenu_TextSpeichernClick(); });
     text->addSeparator();
     item(text, "MainMenu_TextOffset", "Lyrics zeitlich verschieben", "Lyrics offset", false,

@@ -63,6 +63,7 @@ bool SameFolder(const QString& a, const QString& b)
 void TMainForm::DateiOeffnen(const QString& FileToOpen)
 {
     BusyCursor busy(MyMemo->viewport());
+    LeaveEditModes();
     MyMemo->clear();
     // The open replaces the song object the player walks: the player lets go of it first.
     StopPlayerForOpen();
@@ -133,6 +134,7 @@ void TMainForm::ShowNoSong()
     StopPlayerForOpen();
     if (doc_.Loaded())
         doc_.Close();
+    LeaveEditModes();
     MyMemo->clear();
     MyMemo->setProperty("hasPopup", false);
     SetTextCommands(false);

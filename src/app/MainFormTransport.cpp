@@ -207,6 +207,9 @@ void TMainForm::ShowMeasureBeat(const lv::MusicalPosition& position)
 
 void TMainForm::SelectSyllable(int positionTicks, int extraLength)
 {
+    if (EditingText)
+        return; // the view shows the MTC listing, whose lines are not the page's
+
     const auto found = lv::FindSyllableHighlight(doc_.GetSong(), positionTicks);
     if (!found)
         return;

@@ -1,10 +1,13 @@
-// Commands that write files: save (the song as a MIDI file), export (the page as plain text or
-// ChordPro) and make-demo (the bundled demo song from its description).
+// Commands that write files: save (the song as a MIDI file), export (the page as plain text,
+// ChordPro or, built with QtGui, a PDF chord sheet) and make-demo (the bundled demo song from its description).
 #include <fstream>
 #include <iterator>
 
 #include "CliImport.h"
 #include "demo/DemoSong.h"
+#ifdef LYRA_HAVE_PDF
+#include "CliPdf.h"
+#endif
 
 namespace lvcli {
 namespace {
@@ -38,21 +41,37 @@ void Register(CLI::App& app, CliContext& ctx)
         });
     }
     {
-        auto* cmd = app.add_subcommand("export", "Print or write the page as plain text or ChordPro");
+        auto* cmd = app.add_subcommand("export", "Print or write the page as plain text or ChordPro, or write it as a PDF chord sheet");
         auto file = std::make_shared<std::string>();
         auto format = std::make_shared<std::string>("text");
         auto out = std::make_shared<std::string>();
         auto import = std::make_shared<ImportArgs>();
         cmd->add_option("FILE", *file, "MIDI file")->required();
-        cmd->add_option("--format", *format, "text: the page as shown; chordpro: chords in brackets")
-            ->check(CLI::IsMember({"text", "chordpro"}))
-            ->capture_default_str();
+#ifdef LYRA_HAVE_PDF
+        const std::vector<std::string> formats{"text", "chordpro", "pdf"};
+        const char* formatHelp = "text: the page as shown; chordpro: chords in brackets; pdf: the printed chord sheet";
+#else
+        const std::vector<std::string> formats{"text", "chordpro"};
+        const char* formatHelp = "text: the page as shown; chordpro: chords in brackets";
+#endif
+        cmd->add_option("--format", *format, formatHelp)->check(CLI::IsMember(formats))->capture_default_str();
         cmd->add_option("--out", *out, "Write to this file instead of printing");
         import->Add(cmd, false);
         cmd->callback([&ctx, file, format, out, import] {
             auto doc = OpenWithRules(ctx, *file, import->text);
             if (!RunImportIfAsked(ctx, *doc, *import).proceed)
                 return;
+#ifdef LYRA_HAVE_PDF
+            if (*format == "pdf") {
+                if (out->empty()) {
+                    std::cerr << lv::Pick(ctx.Lang(), "PDF braucht --out DATEI", "PDF needs --out FILE") << '\n';
+                    ExitCode() = 2;
+                    return;
+                }
+                Report(lv::WriteFileReplacing(*out, ChordSheetPdfBytes(*doc, ctx.Lang()), ctx.Lang()));
+                return;
+            }
+#endif
             const auto kind = *format == "chordpro" ? lv::SongDocument::TextFormat::ChordPro
                                                     : lv::SongDocument::TextFormat::Plain;
             if (out->empty())

@@ -3,6 +3,7 @@
 // and small MIDI files written from bytes.
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QSettings>
 #include <QStringList>
 #include <deque>
@@ -60,6 +61,18 @@ public:
     {
         FontDialogInitial.push_back(initial);
         return FontToChoose;
+    }
+    // The preview prints straight into this PDF file (when set) instead of showing itself.
+    QString PrintToPdf;
+    int Previews = 0;
+    void PrintPreview(QWidget*, QPrinter& printer, const std::function<void(QPrinter*)>& paint) override
+    {
+        ++Previews;
+        if (PrintToPdf.isEmpty())
+            return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PrintToPdf);
+        paint(&printer);
     }
     bool OpenDocument(const QString& path) override
     {

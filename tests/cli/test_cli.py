@@ -395,7 +395,7 @@ class SaveCli(unittest.TestCase):
         self.assertEqual((r.returncode, r.stdout, r.stderr), (0, "", ""))
         with open(path, encoding="utf-8") as f:
             self.assertEqual(f.read(), chordpro)
-        self.assertEqual(run("export", self.DEMO, "--format", "pdf").returncode, 1)
+        self.assertEqual(run("export", self.DEMO, "--format", "docx").returncode, 1)
 
     def test_a_missing_folder_exits_2_with_the_message(self):
         missing = self.out("missing/song.mid")

@@ -81,6 +81,7 @@ SongDocument::~SongDocument() = default;
 void SongDocument::Close()
 {
     song_.reset();
+    editChords_.reset();
     import_ = ImportDialogState{};
     import_.Options.BrokenChords = settings_.BrokenChords;
     KeySignature = "-";

@@ -4,11 +4,14 @@
 //
 // Threading: GUI thread only. Before Open() replaces the song the caller stops the player.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "chordimport/ImportSession.h"
 #include "document/TrackListGuard.h"
+#include "editing/EditChords.h"
+#include "editing/MtcParse.h"
 #include "lyrics/ChordLines.h"
 #include "song/MidiWriter.h"
 #include "song/PatchTables.h"
@@ -107,6 +110,25 @@ public:
     // new times. False, and nothing changed, for 0 or a song without syllables.
     bool ApplyLyricsOffset(std::int32_t offsetMs);
 
+    // -- editing the text (SongDocumentEditing.cpp)
+    // The chord import put chord lines into the page.
+    bool ChordsInserted() const { return import_.ChordsInserted; }
+    // The edit-chords mode: the view's lines of a fresh working copy; ending it writes the tied
+    // lines back, rewrites the lyrics track and keeps a backup when no import is pending.
+    // Opening or closing a song drops the working copy unwritten.
+    const std::vector<std::string>& BeginEditChords();
+    void EndEditChords(const std::vector<std::string>& viewLines);
+    bool EditChordsActive() const { return editChords_.has_value(); }
+    // The MTC editor's listing of the syllables.
+    std::vector<std::string> MtcListing() const;
+    // The listings of the two removals; the chord-line removal also forgets the census, which
+    // the end step takes again.
+    std::vector<std::string> BeginChordRemoval();
+    std::vector<std::string> PunctuationRemovalListing() const;
+    // The end step of the MTC editor and of the removals: on success the new syllables are in the
+    // lyrics track and the chord-line census is taken again (a fifth of the lines).
+    MtcEndResult EndMtcEdit(const std::vector<std::string>& lines);
+
     // The player, once it exists: every later change of the track lists goes through it. The
     // guard must outlive the document or be reset to nullptr first.
     void SetTrackListGuard(TrackListGuard* guard) { guard_ = guard; }
@@ -125,6 +147,7 @@ private:
     bool lineSynchronised_ = false;
     bool lyricsChordsPresent_ = false;
     bool lyricsChordsNormal_ = false;
+    std::optional<EditChordsCopy> editChords_;
 };
 
 } // namespace lv

@@ -207,7 +207,7 @@ bool PassesAsChordRow(std::string_view line, const ChordLineRules& rules)
 } // namespace
 
 LyricsChordsCensus CensusLyricsChords(const std::vector<std::string>& pageLines,
-                                      const ChordLineRules& rules)
+                                      const ChordLineRules& rules, std::size_t shareDivisor)
 {
     std::vector<std::string> lines;
     lines.reserve(pageLines.size());
@@ -220,7 +220,7 @@ LyricsChordsCensus CensusLyricsChords(const std::vector<std::string>& pageLines,
             ++chordLines;
 
     LyricsChordsCensus result;
-    result.LyricsChordsPresent = chordLines > lines.size() / 10;
+    result.LyricsChordsPresent = chordLines > lines.size() / shareDivisor;
     if (!result.LyricsChordsPresent)
         return result;
     result.LyricsChordsNormal = true;
@@ -233,9 +233,9 @@ LyricsChordsCensus CensusLyricsChords(const std::vector<std::string>& pageLines,
     return result;
 }
 
-LyricsChordsCensus CensusLyricsChords(const Song& song, const ChordLineRules& rules)
+LyricsChordsCensus CensusLyricsChords(const Song& song, const ChordLineRules& rules, std::size_t shareDivisor)
 {
-    return CensusLyricsChords(PageLines(song), rules);
+    return CensusLyricsChords(PageLines(song), rules, shareDivisor);
 }
 
 } // namespace lv

@@ -58,9 +58,12 @@ struct LyricsChordsCensus {
     bool LyricsChordsNormal = false;  // chord line and lyric line alternate, chord line first
 };
 
-// The check run after opening a file: do the song's own lyrics carry chord lines?
+// The check run after opening a file: do the song's own lyrics carry chord lines? They do when
+// more than lines / shareDivisor of them are chord lines: a tenth after opening, a fifth after
+// the text was edited.
 LyricsChordsCensus CensusLyricsChords(const std::vector<std::string>& pageLines,
-                                      const ChordLineRules& rules);
-LyricsChordsCensus CensusLyricsChords(const Song& song, const ChordLineRules& rules);
+                                      const ChordLineRules& rules, std::size_t shareDivisor = 10);
+LyricsChordsCensus CensusLyricsChords(const Song& song, const ChordLineRules& rules,
+                                      std::size_t shareDivisor = 10);
 
 } // namespace lv

@@ -134,6 +134,8 @@ private:
     std::vector<THyphens> pieces_;
 };
 
+} // namespace
+
 // Quote marks that keyboards and converters put where an apostrophe belongs: the grave accent,
 // the acute accent, the C1 codes 0x82, 0x91, 0x92 and what those bytes mean in Windows-1252.
 bool IsApostropheLike(char32_t cp)
@@ -170,8 +172,6 @@ void NormaliseApostrophes(std::string& text)
     }
     text = std::move(out);
 }
-
-} // namespace
 
 std::int32_t CountedPieces(const Song& song)
 {

@@ -67,6 +67,11 @@ std::string PageDisplayText(const Song& song);
 // last entry.
 std::vector<std::int32_t> PieceCharOffsets(const Song& song);
 
+// Turns the quote marks that stand where an apostrophe belongs (grave and acute accents, the
+// codes 0x82, 0x91, 0x92 and their Windows-1252 meanings) into apostrophes.
+bool IsApostropheLike(char32_t cp);
+void NormaliseApostrophes(std::string& text);
+
 // Copies MTC, SongPosition, Text and UndoSongPosition of pieces 0 ... HyphenArrayElements (the
 // closing entry included) into BackupHyphenArray.
 void BackupHyphens(Song& song);

@@ -1,0 +1,36 @@
+// "Text drucken": the page, chord lines included, in the view's font on a chord sheet, shown in
+// the print preview first. The hidden print view holds what goes to the printer.
+#include <QPlainTextEdit>
+#include <QPrinter>
+
+#include "ChordSheet.h"
+#include "Dialogs.h"
+#include "MainForm.h"
+#include "ScopedFlag.h"
+
+namespace lvapp {
+
+void TMainForm::MainMenu_TextPrintClick()
+{
+    if (!MidiFileLoaded())
+        return;
+    const ScopedFlag dialogOpen(IgnorePlayerCommands);
+    // The document's page, not the view: the view may show the MTC listing.
+    PrintMemo->setFont(MyMemo->font());
+    PrintMemo->setPlainText(QString::fromStdString(doc_.PageText()));
+
+    lvprint::ChordSheet sheet;
+    sheet.Title = lvprint::SheetTitle(MidiFileName);
+    sheet.Lines = PrintMemo->toPlainText().split(u'\n');
+    if (!sheet.Lines.isEmpty() && sheet.Lines.back().isEmpty())
+        sheet.Lines.removeLast(); // the page ends with a line break
+    sheet.TextFont = PrintMemo->font();
+    sheet.Lang = lang_;
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(kTitle);
+    printer.setFullPage(true); // the sheet places its own margins from the paper's edge
+    CurrentDialogs().PrintPreview(this, printer, [&sheet](QPrinter* p) { lvprint::PaintChordSheet(*p, sheet); });
+}
+
+} // namespace lvapp
