@@ -365,4 +365,13 @@ void TImportChordsForm::Btn_CancelClick()
 
 void TImportChordsForm::reject() { Btn_CancelClick(); }
 
+void TImportChordsForm::HideAndClearChords()
+{
+    if (!isVisible())
+        return;
+    doc_.ImportState().ChordsArray.clear();
+    QDialog::reject();
+    emit Closed(false);
+}
+
 } // namespace lvapp

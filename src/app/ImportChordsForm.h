@@ -37,6 +37,9 @@ public:
     // A new song is being opened: the window hides without giving the menus back (the open sets
     // them for the new song).
     void HideForOpen();
+    // An editing mode takes the page over: the window goes without asking and forgets the chord
+    // list of its last import; the commands it switched off come back.
+    void HideAndClearChords();
     ImportChordsShown State() const;
 
     // -- the handlers of the controls

@@ -11,6 +11,7 @@
 
 #include "Dialogs.h"
 #include "EditChordsView.h"
+#include "ImportChordsForm.h"
 #include "MainForm.h"
 #include "editing/MtcListing.h"
 #include "util/Cp1252.h"
@@ -169,7 +170,8 @@ void TMainForm::ShowListing(const std::vector<std::string>& lines)
 
 void TMainForm::StartEditMtc()
 {
-    // (The chord import dialog, when it is shown, is hidden and forgets its chords first.)
+    if (ImportChordsForm)
+        ImportChordsForm->HideAndClearChords();
     const std::vector<std::string> lines = doc_.MtcListing();
     ShowListing(lines);
     const lv::MtcCaret caret = lv::MtcCaretFor(lines, CurrentHyphen);
@@ -231,6 +233,8 @@ void TMainForm::MainMenu_TextExtrChordsClick()
                                  Dialogs::Icon::None);
         return;
     }
+    if (ImportChordsForm)
+        ImportChordsForm->HideAndClearChords();
     EditingText = true;
     ShowListing(doc_.BeginChordRemoval());
     MyMemo->setTextCursor(QTextCursor(MyMemo->document()));

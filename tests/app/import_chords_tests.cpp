@@ -458,6 +458,22 @@ private slots:
         QVERIFY(!ShowImport(*g)->CB_BrokenChords->isChecked());
     }
 
+    // Removing the chord lines takes the page over: the import window goes and forgets its chords.
+    void chordRemovalClosesTheImportWindow()
+    {
+        auto f = MakeForm();
+        Open(*f, Song("xf.mid"));
+        TImportChordsForm* w = ShowImport(*f);
+        w->Btn_ImportChords->click();
+        QVERIFY(!f->Document().ImportState().ChordsArray.empty());
+        QVERIFY(w->isVisible());
+        Item(*f, "MainMenu_TextExtrChords")->trigger();
+        QVERIFY(!w->isVisible());
+        QVERIFY(f->Document().ImportState().ChordsArray.empty());
+        QCOMPARE(Page(*f), QString(kPlainPage)); // the chord lines went with the removal
+        QVERIFY(Item(*f, "MainMenu_TextImportChords")->isEnabled());
+    }
+
     void positionIsKept()
     {
         StoreRaw("ImportChordsFormLeft", 120);
