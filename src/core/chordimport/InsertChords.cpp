@@ -214,7 +214,7 @@ std::vector<THyphens> Rebuild(const std::vector<Work>& work)
         }
         if (!lineStarted) {
             cl = w.Chord;
-            clLen = Utf8Length(cl);
+            clLen = Utf8DisplayWidth(cl);
             out.push_back(Piece(std::max(0, w.Pos - 8), std::string()));
             chordLine = out.size() - 1;
             out.push_back(Piece(std::max(0, w.Pos - 4), std::string(kLineBreak)));
@@ -225,7 +225,7 @@ std::vector<THyphens> Rebuild(const std::vector<Work>& work)
                 ++clLen;
             }
             cl += w.Chord;
-            clLen += Utf8Length(w.Chord);
+            clLen += Utf8DisplayWidth(w.Chord);
         }
         if (!ll.empty() && ll.back() != ' ' && !w.Text.empty() && w.Text[0] == '|') {
             out[lastSyllable].Text += ' ';
@@ -233,7 +233,7 @@ std::vector<THyphens> Rebuild(const std::vector<Work>& work)
             ++llLen;
         }
         ll += w.Text;
-        llLen += Utf8Length(w.Text);
+        llLen += Utf8DisplayWidth(w.Text);
         out.push_back(Piece(w.Pos, w.Text));
         lastSyllable = out.size() - 1;
         if (clLen >= llLen && !ll.empty() && ll.back() == ' ') {

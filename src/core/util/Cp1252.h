@@ -17,6 +17,11 @@ std::string Utf8ToCp1252(std::string_view text);
 // Number of code points; a malformed byte counts as one.
 std::size_t Utf8Length(std::string_view text);
 
+// Columns the text takes in a fixed-pitch view: East Asian wide and full-width characters take
+// two, combining marks none, every other character one. Chord lines are aligned by this, so a
+// chord stays over its syllable in Chinese, Japanese and Korean lyrics too.
+std::size_t Utf8DisplayWidth(std::string_view text);
+
 // Byte offset of the code point with the given index (text.size() when past the end).
 std::size_t Utf8Offset(std::string_view text, std::size_t codePointIndex);
 

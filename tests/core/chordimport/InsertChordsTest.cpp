@@ -49,6 +49,17 @@ TEST(InsertChords, ChordStandsInTheColumnOfItsSyllableOrAfterTheChordBefore)
     EXPECT_EQ(lvtest::Page(song), "Am7 G      \nHello world\nDm7(b5)\nGoodbye\n");
 }
 
+// Chinese, Japanese and Korean characters take two columns in a fixed-pitch view: the chord
+// line counts columns, so G stands over the syllable it belongs to.
+TEST(InsertChords, WideCharactersTakeTwoColumns)
+{
+    lv::Song song = LyricsSong({{1920, "\xE6\x84\x9B\xE3\x81\x97 "}, {2400, "\xE3\x81\xA6\r"},
+                                {3840, "one "}, {4320, "more\r"}, {5760, "end\r"}});
+    lv::InsertImportedChords(song, Chords({{1920, "C"}, {2400, "G"}}), 0, kWords);
+    // "愛し " is five columns: G starts in column 6, over "て".
+    EXPECT_EQ(lvtest::Page(song).substr(0, lvtest::Page(song).find('\n', 0)), "C    G ");
+}
+
 TEST(InsertChords, WordIsWidenedWhereTheChordLineNeedsRoom)
 {
     lv::Song song = LyricsSong({{1920, "Love "}, {2400, "me "}, {2880, "do\r"}, {3840, "so "},

@@ -36,3 +36,23 @@ TEST(Cp1252, CountsCodePoints)
     EXPECT_EQ(Utf8Offset("G\xC3\xA4nse", 2), 3u);
     EXPECT_EQ(Utf8Offset("ab", 9), 2u);
 }
+
+TEST(Cp1252, DisplayWidthCountsColumnsOfAFixedPitchView)
+{
+    const struct {
+        const char* text;
+        std::size_t width;
+    } cases[] = {
+        {"Hello", 5},
+        {"Gr\u00FC\u00DFe", 5},              // Latin letters: one column each
+        {"Y\u00EAu em", 6},                  // precomposed Vietnamese
+        {"e\u0301", 1},                      // a combining accent takes none
+        {"\u611B\u3057\u3066", 6},          // kanji and kana: two each
+        {"\uC0AC\uB791", 4},                 // hangul syllables
+        {"\uFF21\uFF22", 4},                 // full-width Latin
+        {"\uFF71", 1},                       // half-width katakana
+        {"A\u4E2D B", 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lv::Utf8DisplayWidth(c.text), c.width) << c.text;
+}
