@@ -25,6 +25,27 @@ inline void PutBE(std::string& out, std::uint32_t v, int width)
         out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
+// A format 1 header for `tracks` tracks, and a first track with one tempo (microseconds per
+// quarter) and nothing else.
+inline std::string HeaderAndConductor(int tracks, int ticksPerQuarter, std::uint32_t usPerQuarter)
+{
+    std::string file = "MThd";
+    PutBE(file, 6, 4);
+    PutBE(file, 1, 2);
+    PutBE(file, std::uint32_t(tracks), 2);
+    PutBE(file, std::uint32_t(ticksPerQuarter), 2);
+    std::string conductor;
+    PutVlq(conductor, 0);
+    conductor += "\xFF\x51\x03";
+    PutBE(conductor, usPerQuarter, 3);
+    PutVlq(conductor, 0);
+    conductor += std::string("\xFF\x2F\x00", 3);
+    file += "MTrk";
+    PutBE(file, std::uint32_t(conductor.size()), 4);
+    file += conductor;
+    return file;
+}
+
 // About `targetBytes` bytes in all.
 inline std::string DenseSong(std::size_t targetBytes)
 {

@@ -8,14 +8,6 @@
 
 namespace {
 
-class NullSink final : public lv::MidiSink {
-public:
-    bool Open() override { return true; }
-    void Close() noexcept override {}
-    void PutShort(std::uint8_t, std::uint8_t, std::uint8_t) override {}
-    void PutLong(const std::uint8_t*, std::size_t) override {}
-};
-
 struct Rig {
     Rig() : player(clock)
     {
@@ -25,7 +17,7 @@ struct Rig {
     }
     lv::SongDocument doc;
     lv::VirtualClock clock;
-    NullSink sink;
+    lv::NullMidiSink sink;
     lv::TMidiPlayer player;
 };
 

@@ -12,20 +12,7 @@ namespace lvbench {
 inline std::string DenseTimedSong(int seconds)
 {
     const int channels = 16;
-    std::string file = "MThd";
-    PutBE(file, 6, 4);
-    PutBE(file, 1, 2);
-    PutBE(file, channels + 1, 2);
-    PutBE(file, 500, 2);
-    std::string conductor;
-    PutVlq(conductor, 0);
-    conductor += "\xFF\x51\x03";
-    PutBE(conductor, 500000, 3);
-    PutVlq(conductor, 0);
-    conductor += std::string("\xFF\x2F\x00", 3);
-    file += "MTrk";
-    PutBE(file, std::uint32_t(conductor.size()), 4);
-    file += conductor;
+    std::string file = HeaderAndConductor(channels + 1, 500, 500000);
     for (int ch = 0; ch < channels; ++ch) {
         std::string body;
         PutVlq(body, std::uint32_t(ch * 3 % 24)); // spread the channels over the 24 ms

@@ -24,20 +24,7 @@ int main(int argc, char** argv)
     const int sixteenths = seconds * 8; // 120 bpm: eight sixteenths a second
     const int tpq = 480, step = tpq / 4;
     const int programs[16] = {0, 4, 24, 32, 40, 42, 48, 56, 61, 65, 0, 71, 73, 80, 88, 89};
-    std::string file = "MThd";
-    PutBE(file, 6, 4);
-    PutBE(file, 1, 2);
-    PutBE(file, 17, 2);
-    PutBE(file, tpq, 2);
-    std::string conductor;
-    PutVlq(conductor, 0);
-    conductor += "\xFF\x51\x03";
-    PutBE(conductor, 500000, 3);
-    PutVlq(conductor, 0);
-    conductor += std::string("\xFF\x2F\x00", 3);
-    file += "MTrk";
-    PutBE(file, std::uint32_t(conductor.size()), 4);
-    file += conductor;
+    std::string file = lvbench::HeaderAndConductor(17, tpq, 500000);
     for (int ch = 0; ch < 16; ++ch) {
         std::string t;
         const auto ev = [&t](std::uint32_t delta, std::initializer_list<int> bytes) {

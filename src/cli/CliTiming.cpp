@@ -16,15 +16,6 @@
 namespace lvcli {
 namespace {
 
-// Takes everything and sends nothing: what is measured is the player, not a port.
-class NullSink final : public lv::MidiSink {
-public:
-    bool Open() override { return true; }
-    void Close() noexcept override {}
-    void PutShort(std::uint8_t, std::uint8_t, std::uint8_t) override {}
-    void PutLong(const std::uint8_t*, std::size_t) override {}
-};
-
 // Lateness of each song event against its due instant, on CLOCK_MONOTONIC in nanoseconds. The
 // due instant counts from the exact instant Play started the song (the clock's millisecond
 // boundaries are moved onto it), so the start's rounding does not hide or add lateness.
@@ -72,7 +63,7 @@ nlohmann::ordered_json RunTiming(lv::Song& song, std::int32_t from, std::int32_t
 {
     const std::int32_t end = to >= 0 ? std::min(to, song.SongLength) : song.SongLength;
     lv::MonotonicClock clock;
-    NullSink sink;
+    lv::NullMidiSink sink;
     lv::TMidiPlayer player(clock);
     player.SetSong(&song);
     player.SetSink(&sink);

@@ -53,6 +53,15 @@ public:
     virtual void PutLong(const std::uint8_t* bytes, std::size_t length) = 0;
 };
 
+// Takes everything and sends nothing: for measuring the player rather than a port.
+class NullMidiSink final : public MidiSink {
+public:
+    bool Open() override { return true; }
+    void Close() noexcept override {}
+    void PutShort(std::uint8_t, std::uint8_t, std::uint8_t) override {}
+    void PutLong(const std::uint8_t*, std::size_t) override {}
+};
+
 // Number of bytes of a channel message with this status byte (1 for anything else).
 inline std::size_t ShortMessageLength(std::uint8_t status)
 {

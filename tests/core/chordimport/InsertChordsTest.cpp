@@ -9,12 +9,23 @@ namespace {
 
 using lvtest::Track;
 
-// A 4/4 song at 480 ticks per quarter (a measure is 1920 ticks) with the given lyric events,
-// 16 measures long.
-lv::Song LyricsSong(const std::vector<std::pair<std::uint32_t, std::string>>& lyrics)
+// A time signature, and the song positions of its measures and beats at 480 ticks per quarter.
+struct Meter {
+    int numerator, denominatorPower;
+    std::int32_t MeasureLength() const { return numerator * 1920 / (1 << denominatorPower); }
+    std::int32_t At(int measure, int beat = 1) const
+    {
+        return (measure - 1) * MeasureLength() + (beat - 1) * (4 * 480 / (1 << denominatorPower));
+    }
+    std::string Name() const { return std::to_string(numerator) + "/" + std::to_string(1 << denominatorPower); }
+};
+
+// A song in that meter, `measures` long, with the given lyric events.
+lv::Song MeterSong(const Meter& m, const std::vector<std::pair<std::uint32_t, std::string>>& lyrics,
+                   std::uint32_t measures = 12)
 {
     Track conductor;
-    conductor.Tempo(0, 500000).TimeSig(0, 4, 2).End(16 * 1920);
+    conductor.Tempo(0, 500000).TimeSig(0, m.numerator, m.denominatorPower).End(measures * m.MeasureLength());
     Track voice;
     std::uint32_t last = 0;
     for (const auto& [pos, text] : lyrics) {
@@ -23,6 +34,12 @@ lv::Song LyricsSong(const std::vector<std::pair<std::uint32_t, std::string>>& ly
     }
     voice.End();
     return lvtest::OpenSong(lvtest::Smf(1, 480, {conductor, voice}));
+}
+
+// A 4/4 song (a measure is 1920 ticks), 16 measures long.
+lv::Song LyricsSong(const std::vector<std::pair<std::uint32_t, std::string>>& lyrics)
+{
+    return MeterSong({4, 2}, lyrics, 16);
 }
 
 std::vector<lv::THyphenArr> Chords(const std::vector<std::pair<std::int32_t, std::string>>& list)
@@ -174,33 +191,6 @@ TEST(InsertChords, LineOfAChordTextWordTakesTheChordInTheText)
     lv::InsertImportedChords(song, Chords({{6720, "Am7"}}), 0, kWords);
     EXPECT_NE(lvtest::Page(song).find("\nIntro Am7 la la\n"), std::string::npos)
         << lvtest::Page(song);
-}
-
-// A song in the given meter at 480 ticks per quarter, twelve measures long, with lyric events
-// placed by (measure, beat).
-struct Meter {
-    int numerator, denominatorPower;
-    std::int32_t MeasureLength() const { return numerator * 1920 / (1 << denominatorPower); }
-    std::int32_t Beat() const { return denominatorPower == 2 ? 480 : 240; }
-    std::int32_t At(int measure, int beat = 1) const
-    {
-        return (measure - 1) * MeasureLength() + (beat - 1) * (4 * 480 / (1 << denominatorPower));
-    }
-    std::string Name() const { return std::to_string(numerator) + "/" + std::to_string(1 << denominatorPower); }
-};
-
-lv::Song MeterSong(const Meter& m, const std::vector<std::pair<std::uint32_t, std::string>>& lyrics)
-{
-    Track conductor;
-    conductor.Tempo(0, 500000).TimeSig(0, m.numerator, m.denominatorPower).End(12 * m.MeasureLength());
-    Track voice;
-    std::uint32_t last = 0;
-    for (const auto& [pos, text] : lyrics) {
-        voice.Lyric(pos - last, text);
-        last = pos;
-    }
-    voice.End();
-    return lvtest::OpenSong(lvtest::Smf(1, 480, {conductor, voice}));
 }
 
 const Meter kMeters[] = {{4, 2}, {3, 2}, {6, 3}, {2, 1}, {5, 2}, {12, 3}};

@@ -146,29 +146,37 @@ namespace {
 // Stands in for the player: records whether the change ran inside the guard.
 struct RecordingGuard : TrackListGuard {
     int Calls = 0;
-    bool Inside = false;
     bool TrackChangedInside = false;
     const Song* song = nullptr;
     void ChangeTrackLists(const std::function<void()>& change) override
     {
         ++Calls;
-        Inside = true;
         const std::size_t before = song->LyricsTrack().Events.size();
         change();
         TrackChangedInside = song->LyricsTrack().Events.size() != before;
-        Inside = false;
     }
+};
+
+// The lyric song opened, with a recording guard in the player's place.
+struct GuardedDocument {
+    SongDocument doc;
+    RecordingGuard guard;
+    GuardedDocument()
+    {
+        doc.OpenBytes("/songs/hello.mid", AsString(LyricSong()));
+        guard.song = &doc.GetSong();
+        doc.SetTrackListGuard(&guard);
+    }
+    ~GuardedDocument() { doc.SetTrackListGuard(nullptr); }
 };
 
 } // namespace
 
 TEST(SongDocument, LyricsWriteBackRunsThroughTheTrackListGuard)
 {
-    SongDocument doc;
-    doc.OpenBytes("/songs/hello.mid", AsString(LyricSong()));
-    RecordingGuard guard;
-    guard.song = &doc.GetSong();
-    doc.SetTrackListGuard(&guard);
+    GuardedDocument g;
+    SongDocument& doc = g.doc;
+    RecordingGuard& guard = g.guard;
 
     doc.WriteBackLyrics(); // nothing changed: the track stays and the player is not disturbed
     EXPECT_EQ(guard.Calls, 0);
@@ -180,16 +188,13 @@ TEST(SongDocument, LyricsWriteBackRunsThroughTheTrackListGuard)
     EXPECT_EQ(guard.Calls, 1);
     EXPECT_TRUE(guard.TrackChangedInside);
     EXPECT_FALSE(song.TextChanged);
-    doc.SetTrackListGuard(nullptr);
 }
 
 TEST(SongDocument, LyricsOffsetMovesTheLyricEventsThroughTheGuard)
 {
-    SongDocument doc;
-    doc.OpenBytes("/songs/hello.mid", AsString(LyricSong()));
-    RecordingGuard guard;
-    guard.song = &doc.GetSong();
-    doc.SetTrackListGuard(&guard);
+    GuardedDocument g;
+    SongDocument& doc = g.doc;
+    RecordingGuard& guard = g.guard;
 
     EXPECT_FALSE(doc.ApplyLyricsOffset(0));
     EXPECT_EQ(guard.Calls, 0);
@@ -206,5 +211,4 @@ TEST(SongDocument, LyricsOffsetMovesTheLyricEventsThroughTheGuard)
     EXPECT_EQ(guard.Calls, 1);
     EXPECT_EQ(lyricAt("lo "), 360);
     EXPECT_EQ(doc.PageText(), "Hello world\n\nGoodbye\n");
-    doc.SetTrackListGuard(nullptr);
 }
