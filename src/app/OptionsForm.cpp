@@ -91,8 +91,11 @@ void TOptionsForm::BuildControls()
         Named(new QGroupBox(Text(" Texte in Akkordzeilen ", " Text in chord lines "), this), "GB_TextPermitedInTranspose");
     E_ChordText = Named(new QLineEdit, "E_ChordText");
     ChordTextList = Named(new QListWidget, "ChordTextList");
-    // About three entries high, as a short list beside its two buttons.
-    ChordTextList->setFixedHeight(ChordTextList->fontMetrics().height() * 3 + 2 * ChordTextList->frameWidth() + 4);
+    // Four whole entries high, as a short list beside its two buttons: no row shows cut in half.
+    ChordTextList->addItem(QStringLiteral("X"));
+    const int rowHeight = ChordTextList->sizeHintForRow(0);
+    ChordTextList->clear();
+    ChordTextList->setFixedHeight(4 * rowHeight + 2 * ChordTextList->frameWidth());
     Btn_ChordTextAppend = Named(new QPushButton(Text("Hinzufügen", "Append")), "Btn_ChordTextAppend");
     Btn_ChordTextDelete = Named(new QPushButton(Text("Löschen", "Delete")), "Btn_ChordTextDelete");
     auto* words = new QGridLayout(GB_TextPermitedInTranspose);
