@@ -22,6 +22,7 @@
 #include "MyRegistry.h"
 #include "NamedWidgets.h"
 #include "ScopedFlag.h"
+#include "WaitCursor.h"
 #include "SynthHost.h"
 #ifdef LYRA_HAVE_SYNTH
 #include "SoundFontSynth.h"
@@ -32,14 +33,6 @@ namespace lvapp {
 QString SynthDestinationName(); // MainFormOptions.cpp
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The index of the last entry named `name`, or 0: a name listed twice means the later entry.
 int LastIndexOf(const QComboBox* box, const QString& name)
