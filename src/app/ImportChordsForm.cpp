@@ -17,19 +17,11 @@
 #include "MainForm.h"
 #include "NamedWidgets.h"
 #include "ScopedFlag.h"
+#include "WaitCursor.h"
 
 namespace lvapp {
 
 namespace {
-
-// The wait cursor for the length of an analysis or an import, restored however it ends.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QString Two(int channel) { return QStringLiteral("%1").arg(channel + 1, 2, 10, QLatin1Char('0')); }
 

@@ -36,6 +36,7 @@ class KeyHook;
 class SynthHost;
 class TImportChordsForm;
 class TLyricsOffsetForm;
+class TOptionsForm;
 class TNewTrackBar;
 enum class ImportChordsShown;
 
@@ -108,6 +109,14 @@ public:
     void MainMenu_TextImportChordsClick();
     void MainMenu_TextOffsetClick();
     void L_LyricsOffsetClick();
+
+    // -- the options dialog (MainFormOptions.cpp)
+    void MainMenu_OptionsClick();
+    // The destinations in list order: the MIDI ports, then the synthesizer once it loaded.
+    std::vector<lv::TDeviceList> Destinations() const;
+    // Makes entry `index` the destination at once; false (and nothing changed) when there is
+    // no such entry. `name` receives the entry's name.
+    bool SwitchDestination(int index, QString& name);
 
     // -- the transport panel (MainFormTransport.cpp)
     void Btn_PlayClick();
@@ -290,6 +299,10 @@ public:
     std::vector<QAction*> HistoryItems;
     TImportChordsForm* ImportChordsForm = nullptr;
     TLyricsOffsetForm* LyricsOffsetForm = nullptr;
+    TOptionsForm* OptionsForm = nullptr;
+
+private:
+    friend class TOptionsForm; // it applies and stores the settings it shows
 };
 
 // The folder-mode search: in `baseDir`, the entry named "<n> - ..." and the first .mid file in it.

@@ -17,6 +17,7 @@
 #include "LyricsOffsetForm.h"
 #include "MainForm.h"
 #include "MyRegistry.h"
+#include "OptionsForm.h"
 #include "NewTrackBar.h"
 #include "ScopedFlag.h"
 
@@ -74,6 +75,8 @@ void TMainForm::BuildDialogs()
             ShowPage();
     });
     new ClickWatcher(L_LyricsOffset, [this] { L_LyricsOffsetClick(); });
+
+    OptionsForm = new TOptionsForm(*this, lang_);
 }
 
 // The page from the document, where the user was reading; stopped, the syllable at the slider is

@@ -87,6 +87,7 @@ void TMainForm::BuildMenus()
 
     QAction* options = menuBar()->addAction(Text(" Einstellungen ", "Options"));
     options->setObjectName(QStringLiteral("MainMenu_Options"));
+    connect(options, &QAction::triggered, this, [this] { MainMenu_OptionsClick(); });
 
     QMenu* styles = menu(nullptr, "MainMenu_Styles", " Styles ", " Styles ");
     MainMenu_StylesDark = menu(styles, "MainMenu_StylesDark", "Dunkel", "Dunkel");

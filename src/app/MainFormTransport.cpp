@@ -21,6 +21,7 @@
 #include "Dialogs.h"
 #include "KeyHook.h"
 #include "MainForm.h"
+#include "OptionsForm.h"
 #include "MyRegistry.h"
 #include "NamedWidgets.h"
 #include "NewTrackBar.h"
@@ -280,7 +281,7 @@ void TMainForm::StopPlayerForOpen()
 
 bool TMainForm::OptionsFormVisible() const
 {
-    return false; // the options dialog comes later
+    return OptionsForm && OptionsForm->isVisible();
 }
 
 // ---- Play and Stop ------------------------------------------------------------------------------

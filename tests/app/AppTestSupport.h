@@ -227,14 +227,14 @@ inline void StartWindowTest(FakeDialogs& dialogs, std::unique_ptr<QTemporaryDir>
     lvapp::ActivateStyle(lvapp::kStartStyle);
 }
 
-// A shown main window on a recording player, with "bin" in `dir` as its program folder and
-// without the start-up Open dialog.
-inline std::unique_ptr<lvapp::TMainForm> MakeTestWindow(const QTemporaryDir& dir)
+// A shown main window on a recording player (or the one `makePlayer` makes), with "bin" in
+// `dir` as its program folder and without the start-up Open dialog.
+inline std::unique_ptr<lvapp::TMainForm> MakeTestWindow(const QTemporaryDir& dir, lvapp::PlayerFactory makePlayer = {})
 {
     lvapp::MainFormOptions o;
     o.ProgramFolder = dir.filePath("bin");
     o.StartUpTimer = false;
-    o.MakePlayer = [](QString&) { return std::make_unique<TestPlayer>(); };
+    o.MakePlayer = makePlayer ? std::move(makePlayer) : [](QString&) { return std::make_unique<TestPlayer>(); };
     QDir().mkpath(o.ProgramFolder);
     auto form = std::make_unique<lvapp::TMainForm>(lvapp::ReadSettingsAtStart(o.ProgramFolder), o);
     form->show();

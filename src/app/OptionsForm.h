@@ -1,0 +1,86 @@
+#pragma once
+// The options dialog: German chord names, the synthesizer switch, the interface language, the
+// chord-text words, and the destinations (MIDI output and the synthesizer's audio device). It is
+// made once with the main window and shown without blocking it. A destination or audio device
+// picked here takes effect at once; everything else is applied and stored by "Ok" only.
+//
+// Threading: GUI thread only.
+#include <QDialog>
+#include <QString>
+
+#include "util/Language.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace lvapp {
+
+class TMainForm;
+
+class TOptionsForm : public QDialog {
+    Q_OBJECT
+public:
+    TOptionsForm(TMainForm& main, lv::Language lang);
+
+    // The menu command: refills what depends on the main window, then shows the dialog (or
+    // brings it to the front when it is up already).
+    void ShowOptions();
+
+    // The destination chosen in the dialog, and the synthesizer's audio device.
+    QString MidiOutputDeviceName;
+    QString AudioOutDeviceName;
+
+    // -- the handlers of the controls
+    void Btn_CloseClick();
+    void Btn_CancelClick();
+    void Btn_ChordTextAppendClick();
+    void Btn_ChordTextDeleteClick();
+    void ChordTextListMouseUp();
+    void CB_MidiOutputChange(int index);
+    void CB_AudioOutputChange(int index);
+    void CB_SwitchToEnglishMouseUp();
+    void CB_VSTiEnabledMouseUp();
+    void L_AudioPortDblClick();
+
+    // Escape and the close key take the way of "Abbrechen".
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    // The audio row shows only while the synthesizer is the destination.
+    void ApplyLayout();
+    void AddChordText(const QString& text);
+    QString Text(const char* german, const char* english) const;
+
+    TMainForm& main_;
+    lv::Language lang_;
+    bool filling_ = false; // the lists are being refilled: their change handlers stay quiet
+
+public:
+    QGroupBox* GB_Options = nullptr;
+    QCheckBox* CB_UseGermanChords = nullptr;
+    QCheckBox* CB_VSTiEnabled = nullptr;
+    QCheckBox* CB_SwitchToEnglish = nullptr;
+    QGroupBox* GB_TextPermitedInTranspose = nullptr;
+    QLineEdit* E_ChordText = nullptr;
+    QListWidget* ChordTextList = nullptr;
+    QPushButton* Btn_ChordTextAppend = nullptr;
+    QPushButton* Btn_ChordTextDelete = nullptr;
+    QGroupBox* GB_MidiOutput = nullptr;
+    QLabel* L_MidiPort = nullptr;
+    QComboBox* CB_MidiOutput = nullptr;
+    QLabel* L_AudioPort = nullptr;
+    QComboBox* CB_AudioOutput = nullptr;
+    QPushButton* Btn_Close = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+};
+
+} // namespace lvapp
