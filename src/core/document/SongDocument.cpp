@@ -148,7 +148,8 @@ std::string SongDocument::ExportText(TextFormat format) const
     const std::vector<std::string> lines = PageLines(*song_);
     if (format == TextFormat::Plain)
         return PlainTextExport(lines, PlatformLineEnd());
-    return ChordProExport(lines, {TitleFromFileName(song_->MidiFileName), KeySignature}, ChordRules(),
+    return ChordProExport(lines, {TitleFromFileName(song_->MidiFileName), transposition_ ? ShownKey() : KeySignature},
+                          ChordRules(),
                           PlatformLineEnd());
 }
 
