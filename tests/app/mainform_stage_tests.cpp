@@ -43,30 +43,11 @@ class MainFormStageTests : public QObject {
 
     std::unique_ptr<TMainForm> MakeForm()
     {
-        MainFormOptions o;
-        o.ProgramFolder = dir->filePath("bin");
-        o.StartUpTimer = false;
-        o.MakePlayer = [this](QString&) {
-            auto p = std::make_unique<TestPlayer>();
-            player = p.get();
-            return p;
-        };
-        QDir().mkpath(o.ProgramFolder);
-        auto form = std::make_unique<TMainForm>(ReadSettingsAtStart(o.ProgramFolder), o);
-        form->show();
-        dialogs.FileToChoose = WriteFile(dir->filePath("song.mid"), ChordSong());
-        form->findChild<QAction*>("MainMenu_DateiOeffnen")->trigger();
-        if (!form->MidiFileLoaded())
-            qFatal("the test song did not open");
+        auto form = MakeTestWindow(*dir, &player);
+        OpenInWindow(*form, dialogs, *dir, ChordSong());
         return form;
     }
-    template <class T = QWidget> static T* Find(const TMainForm& f, const char* name)
-    {
-        T* found = f.findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no child named %s", name);
-        return found;
-    }
+    template <class T = QWidget> static T* Find(const TMainForm& f, const char* name) { return FindNamed<T>(f, name); }
     static void Press(QWidget* window, int key, Qt::KeyboardModifiers m = Qt::ControlModifier)
     {
         for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
