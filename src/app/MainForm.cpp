@@ -174,6 +174,7 @@ void TMainForm::BuildPanels()
     Logo->setGeometry(8, 4, 50, 50);
 
     BuildTransport(formFont);
+    BuildStageControls(formFont);
 
     // The hidden folder mode: a base folder and the button that walks its song folders.
     E_BaseDir = Named(new QLineEdit(settings_.BaseDir, PanelTop), "E_BaseDir");

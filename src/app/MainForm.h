@@ -27,6 +27,7 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace lvapp {
 
@@ -133,6 +134,9 @@ public:
     void DisplayTimerTimer();
     void L_VolumeClick();
     void VolSliderChange();
+    // -- transposition and tempo (MainFormStage.cpp): the spin boxes beside the transport
+    void SetTransposition(int semitones);
+    void SetTempoPercent(int percent);
 
     // -- the keyboard commands (MainFormKeys.cpp); `key` is Qt's key code
     void KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress);
@@ -180,6 +184,11 @@ private:
     // creation steps
     void BuildPanels();
     void BuildTransport(const QFont& formFont);
+    void BuildStageControls(const QFont& formFont);
+    // After an open: the new song in its own key, the key label and the player agree.
+    void SyncStageControls();
+    // Ctrl with an arrow: transposition up/down, tempo faster/slower. True when it was one.
+    bool StageKey(int key, Qt::KeyboardModifiers modifiers);
     void BuildMenus();
     void BuildLyricsReadingItems(QMenu* text);
     void ReopenWithReadingSettings();
@@ -280,6 +289,9 @@ public:
     QLabel* L_SongPosition = nullptr;
     QLabel* L_LyricsOffset = nullptr;
     QLabel* L_Volume = nullptr;
+    QSpinBox* SpinTranspose = nullptr;
+    QSpinBox* SpinTempo = nullptr;
+    QLabel* L_Key = nullptr;
     QFrame* PanelSlider = nullptr;
     TNewTrackBar* PosSlider = nullptr;
     QLineEdit* E_BaseDir = nullptr;

@@ -30,6 +30,8 @@ void TMainForm::KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool
 {
     if (EditingChords || EditingText || IgnorePlayerCommands || OptionsFormVisible() || repeatedKeypress)
         return;
+    if (StageKey(key, modifiers))
+        return;
     if (const int direction = SeekDirection(key, modifiers)) {
         if (!TransportTimer->isActive())
             StartTransport(direction);

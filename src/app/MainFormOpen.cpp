@@ -80,6 +80,7 @@ void TMainForm::DateiOeffnen(const QString& FileToOpen)
                                  QString::fromStdString(lv::LineSynchronisedMessage(lang_)),
                                  Dialogs::Icon::None);
 
+    SyncStageControls();
     MyMemo->setPlainText(QString::fromStdString(doc_.PageText()));
     MyMemo->setProperty("hasPopup", true);
     QTextCursor start(MyMemo->document());

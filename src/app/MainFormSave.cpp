@@ -50,7 +50,14 @@ void TMainForm::MainMenu_DateiSpeichernUnterClick()
 
 bool TMainForm::SaveSong(const QString& path, lv::MidiSaveFormat format)
 {
-    const lv::MidiSaveResult result = doc_.SaveMidi(path.toStdString(), format);
+    // A transposed song is the song's own only if the user says so; otherwise the file keeps its key.
+    bool transposed = false;
+    if (doc_.Transposition() != 0) {
+        const ScopedFlag dialogOpen(IgnorePlayerCommands);
+        transposed = CurrentDialogs().Question(
+            this, kTitle, QString::fromStdString(lv::Pick(lang_, "Transponiert speichern?", "Save transposed?")));
+    }
+    const lv::MidiSaveResult result = doc_.SaveMidi(path.toStdString(), format, transposed);
     if (!result.Ok())
         CurrentDialogs().Message(this, kTitle, QString::fromStdString(result.Message), Dialogs::Icon::Warning);
     return result.Ok();

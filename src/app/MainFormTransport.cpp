@@ -28,6 +28,7 @@
 #include "PortList.h"
 #include "ScopedFlag.h"
 #include "SynthHost.h"
+#include "stage/PlayTempo.h"
 #include "timebase/TimeMap.h"
 
 namespace lvapp {
@@ -181,7 +182,9 @@ void TMainForm::TransportMessage(const QString& text)
 
 void TMainForm::ShowTimeHint(int timeMs)
 {
-    PosSlider->setToolTip(QString::fromStdString(lv::TimeHintText(timeMs)));
+    // The time as the listener meets it: at half tempo a minute of song lasts two.
+    PosSlider->setToolTip(QString::fromStdString(
+        lv::TimeHintText(std::int32_t(lv::PlayTimeOfSongTime(timeMs, Player().TempoPercent.load())))));
 }
 
 // The segment, tempo and song position in ticks of a time; the tempo hint follows the segment.

@@ -39,6 +39,22 @@ std::unique_ptr<lv::SongDocument> OpenDocument(const CliContext& ctx, const std:
 void PrintJson(const nlohmann::json& j);
 void PrintJson(const nlohmann::ordered_json& j);
 
+// --transpose and --tempo of the commands that play, render or write the song.
+struct StageArgs {
+    int transpose = 0; // semitones
+    int tempo = 100;   // percent of the song's tempo
+    void AddTranspose(CLI::App* cmd)
+    {
+        cmd->add_option("--transpose", transpose, "Transpose by this many semitones (-12 ... 12)")
+            ->check(CLI::Range(-12, 12));
+    }
+    void AddTempo(CLI::App* cmd)
+    {
+        cmd->add_option("--tempo", tempo, "Play at this percentage of the song's tempo (50 ... 200)")
+            ->check(CLI::Range(50, 200));
+    }
+};
+
 // Exit code a command asks for (main returns it after parsing). 0 unless a command sets it.
 int& ExitCode();
 

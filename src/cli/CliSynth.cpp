@@ -90,6 +90,8 @@ int PlayToSynth(lv::Song& song, const SynthPlayOptions& o, lv::Language lang)
     player.VSTiEnabled = true;
     player.UseVSTi = true;
     player.VSTiLatency = std::int32_t(synth.AudioBufferTime.load());
+    player.Transposition = o.transpose;
+    player.TempoPercent = o.tempo;
     synth.SetPlayer(&player);
     if (o.from > 0)
         player.MoveToPosition(o.from);

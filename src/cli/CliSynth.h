@@ -22,6 +22,7 @@ struct SynthPlayOptions {
     std::string audioDevice; // empty: the first device in list order
     std::int32_t from = 0, to = -1;
     bool reverb = true, chorus = true;
+    int transpose = 0, tempo = 100;
 };
 // Plays through the synthesizer until the end, --to or a signal, then renders the 3.5 s tail.
 // Messages to stderr; 0 on success, 2 when the synthesizer cannot play.

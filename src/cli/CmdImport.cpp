@@ -30,12 +30,13 @@ json AnalyseJson(const lv::Song& song, const lv::ImportDialogState& state)
             {"channels", std::move(channels)}};
 }
 
-void RunChords(const CliContext& ctx, const std::string& file, const ImportArgs& args, bool asJson)
+void RunChords(const CliContext& ctx, const std::string& file, const ImportArgs& args, int transpose, bool asJson)
 {
     auto doc = OpenWithRules(ctx, file, args.text);
     const ImportOutcome outcome = RunImportIfAsked(ctx, *doc, args);
     if (!outcome.proceed)
         return;
+    doc->SetTransposition(transpose);
     const lv::Song& song = doc->GetSong();
     if (!asJson) {
         std::cout << lv::PageDisplayText(song);
@@ -53,6 +54,7 @@ void RunChords(const CliContext& ctx, const std::string& file, const ImportArgs&
     PrintJson(json{{"key", detected ? json(state.Key->KeySignature) : json(nullptr)},
                    {"keyType", detected ? json(std::string(1, state.Key->KeySignType)) : json(nullptr)},
                    {"keySignature", std::move(keyBytes)},
+                   {"shownKey", doc->ShownKey()},
                    {"message", outcome.message.empty() ? state.Message : outcome.message},
                    {"chords", std::move(chords)},
                    {"page", lv::PageDisplayText(song)}});
@@ -80,10 +82,12 @@ void Register(CLI::App& app, CliContext& ctx)
         auto file = std::make_shared<std::string>();
         auto args = std::make_shared<ImportArgs>();
         auto asJson = std::make_shared<bool>(false);
+        auto stage = std::make_shared<StageArgs>();
         cmd->add_option("FILE", *file, "MIDI file")->required();
         args->Add(cmd, true);
+        stage->AddTranspose(cmd);
         cmd->add_flag("--json", *asJson, "Print key, chords and page as JSON");
-        cmd->callback([&ctx, file, args, asJson] { RunChords(ctx, *file, *args, *asJson); });
+        cmd->callback([&ctx, file, args, asJson, stage] { RunChords(ctx, *file, *args, stage->transpose, *asJson); });
     }
 }
 

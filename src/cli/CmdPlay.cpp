@@ -83,7 +83,8 @@ const std::string* LineAt(const std::vector<LyricLine>& lines, std::int32_t time
 }
 
 // Plays to the port until the end, --to, or a signal; shows position and line on stderr.
-int PlayToPort(lv::Song& song, const std::string& portName, bool portGiven, std::int32_t from, std::int32_t to)
+int PlayToPort(lv::Song& song, const std::string& portName, bool portGiven, std::int32_t from, std::int32_t to,
+               const StageArgs& stage)
 {
 #ifdef LYRA_HAVE_RTMIDI
     const auto list = Destinations();
@@ -109,6 +110,8 @@ int PlayToPort(lv::Song& song, const std::string& portName, bool portGiven, std:
     lv::TMidiPlayer player(clock);
     player.SetSong(&song);
     player.SetSink(&port);
+    player.Transposition = stage.transpose;
+    player.TempoPercent = stage.tempo;
     if (from > 0)
         player.MoveToPosition(from);
     const std::int32_t end = to >= 0 ? std::min(to, song.SongLength) : song.SongLength;
@@ -122,7 +125,7 @@ int PlayToPort(lv::Song& song, const std::string& portName, bool portGiven, std:
     player.Stop(); // all sound off and all notes off on every channel, then the port closes
     return 0;
 #else
-    (void)song, (void)portName, (void)portGiven, (void)from, (void)to;
+    (void)song, (void)portName, (void)portGiven, (void)from, (void)to, (void)stage;
     std::cerr << "This build has no MIDI ports.\n";
     return 2;
 #endif
@@ -177,6 +180,7 @@ void Register(CLI::App& app, CliContext& ctx)
             std::string file, port, soundFont, audioDevice;
             std::int32_t from = 0, to = -1;
             bool timing = false, noReverb = false, noChorus = false;
+            StageArgs stage;
         };
         auto o = std::make_shared<Options>();
         cmd->add_option("FILE", o->file, "MIDI file")->required();
@@ -189,6 +193,8 @@ void Register(CLI::App& app, CliContext& ctx)
         cmd->add_option("--audio-device", o->audioDevice, "Audio device of the synthesizer (default: the first)");
         cmd->add_flag("--no-reverb", o->noReverb, "Synthesizer without reverb");
         cmd->add_flag("--no-chorus", o->noChorus, "Synthesizer without chorus");
+        o->stage.AddTranspose(cmd);
+        o->stage.AddTempo(cmd);
         cmd->callback([&ctx, o, portOpt] {
             auto doc = OpenDocument(ctx, o->file);
             std::signal(SIGINT, OnSignal);
@@ -208,6 +214,8 @@ void Register(CLI::App& app, CliContext& ctx)
                 so.to = o->to;
                 so.reverb = !o->noReverb;
                 so.chorus = !o->noChorus;
+                so.transpose = o->stage.transpose;
+                so.tempo = o->stage.tempo;
                 ExitCode() = PlayToSynth(doc->GetSong(), so, ctx.Lang());
                 return;
             }
@@ -218,7 +226,7 @@ void Register(CLI::App& app, CliContext& ctx)
                 return;
             }
 #endif
-            ExitCode() = PlayToPort(doc->GetSong(), o->port, portOpt->count() > 0, o->from, o->to);
+            ExitCode() = PlayToPort(doc->GetSong(), o->port, portOpt->count() > 0, o->from, o->to, o->stage);
         });
     }
 }

@@ -10,6 +10,7 @@
 #include "CliSynth.h"
 #include "OfflineRender.h"
 #include "SoundFontSynth.h"
+#include "stage/NoteTranspose.h"
 
 namespace lvcli {
 namespace {
@@ -41,7 +42,7 @@ private:
 };
 
 int Render(lv::Song& song, const std::string& out, const std::string& soundFontGiven, int rate, std::int32_t from,
-           std::int32_t to, bool reverb, bool chorus, lv::Language lang)
+           std::int32_t to, bool reverb, bool chorus, int tempo, lv::Language lang)
 {
     const std::string soundFont = ChooseSoundFont(soundFontGiven);
     if (soundFont.empty()) {
@@ -67,7 +68,7 @@ int Render(lv::Song& song, const std::string& out, const std::string& soundFontG
     }
     ProgressBar bar(::isatty(STDERR_FILENO) == 1);
     lv::RenderStats stats;
-    const bool ok = lv::RenderSong(song, *instrument, {from, to}, writer, stats, [&bar](double s) { bar.Show(s); });
+    const bool ok = lv::RenderSong(song, *instrument, {from, to, tempo}, writer, stats, [&bar](double s) { bar.Show(s); });
     bar.Done();
     if (!ok || !writer.Commit()) {
         std::cerr << writer.Error() << '\n';
@@ -89,6 +90,7 @@ void Register(CLI::App& app, CliContext& ctx)
         int rate = 44100;
         std::int32_t from = 0, to = -1;
         bool noReverb = false, noChorus = false;
+        StageArgs stage;
     };
     auto o = std::make_shared<Options>();
     cmd->add_option("FILE", o->file, "MIDI file")->required();
@@ -99,10 +101,15 @@ void Register(CLI::App& app, CliContext& ctx)
     cmd->add_option("--to", o->to, "End at this song time (ms); the tail follows");
     cmd->add_flag("--no-reverb", o->noReverb, "Without reverb");
     cmd->add_flag("--no-chorus", o->noChorus, "Without chorus");
+    o->stage.AddTranspose(cmd);
+    o->stage.AddTempo(cmd);
     cmd->callback([&ctx, o] {
         auto doc = OpenDocument(ctx, o->file);
-        ExitCode() = Render(doc->GetSong(), o->out, o->soundFont, o->rate, o->from, o->to, !o->noReverb,
-                            !o->noChorus, ctx.Lang());
+        // The synthesizer hears the notes as the player would send them; the rendering is of a copy.
+        lv::Song song = doc->GetSong();
+        lv::TransposeSongNotes(song, o->stage.transpose);
+        ExitCode() = Render(song, o->out, o->soundFont, o->rate, o->from, o->to, !o->noReverb, !o->noChorus,
+                            o->stage.tempo, ctx.Lang());
     });
 }
 

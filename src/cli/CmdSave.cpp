@@ -29,15 +29,20 @@ void Register(CLI::App& app, CliContext& ctx)
         auto out = std::make_shared<std::string>();
         auto format = std::make_shared<int>(1);
         auto import = std::make_shared<ImportArgs>();
+        auto stage = std::make_shared<StageArgs>();
         cmd->add_option("FILE", *file, "MIDI file")->required();
         cmd->add_option("OUT", *out, "The file to write (replaced only when complete)")->required();
+        stage->AddTranspose(cmd);
         cmd->add_option("--format", *format, "MIDI file format")->check(CLI::IsMember({0, 1}))->capture_default_str();
         import->Add(cmd, false);
-        cmd->callback([&ctx, file, out, format, import] {
+        cmd->callback([&ctx, file, out, format, import, stage] {
             auto doc = OpenWithRules(ctx, *file, import->text);
             if (!RunImportIfAsked(ctx, *doc, *import).proceed)
                 return;
-            Report(doc->SaveMidi(*out, *format == 0 ? lv::MidiSaveFormat::Format0 : lv::MidiSaveFormat::Format1));
+            // Asking for a transposition on the command line is the answer to the window's question.
+            doc->SetTransposition(stage->transpose);
+            Report(doc->SaveMidi(*out, *format == 0 ? lv::MidiSaveFormat::Format0 : lv::MidiSaveFormat::Format1,
+                                 stage->transpose != 0));
         });
     }
     {
@@ -46,7 +51,9 @@ void Register(CLI::App& app, CliContext& ctx)
         auto format = std::make_shared<std::string>("text");
         auto out = std::make_shared<std::string>();
         auto import = std::make_shared<ImportArgs>();
+        auto stage = std::make_shared<StageArgs>();
         cmd->add_option("FILE", *file, "MIDI file")->required();
+        stage->AddTranspose(cmd);
 #ifdef LYRA_HAVE_PDF
         const std::vector<std::string> formats{"text", "chordpro", "pdf"};
         const char* formatHelp = "text: the page as shown; chordpro: chords in brackets; pdf: the printed chord sheet";
@@ -57,10 +64,11 @@ void Register(CLI::App& app, CliContext& ctx)
         cmd->add_option("--format", *format, formatHelp)->check(CLI::IsMember(formats))->capture_default_str();
         cmd->add_option("--out", *out, "Write to this file instead of printing");
         import->Add(cmd, false);
-        cmd->callback([&ctx, file, format, out, import] {
+        cmd->callback([&ctx, file, format, out, import, stage] {
             auto doc = OpenWithRules(ctx, *file, import->text);
             if (!RunImportIfAsked(ctx, *doc, *import).proceed)
                 return;
+            doc->SetTransposition(stage->transpose);
 #ifdef LYRA_HAVE_PDF
             if (*format == "pdf") {
                 if (out->empty()) {

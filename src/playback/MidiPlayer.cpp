@@ -4,6 +4,9 @@
 #include <chrono>
 #include <thread>
 
+#include "song/MidiVocabulary.h"
+#include "stage/PlayTempo.h"
+
 namespace lv {
 namespace {
 
@@ -13,6 +16,9 @@ constexpr std::int32_t kAutoStopAfterMs = 3000;
 // A longer stall of the timer leaves that stretch of synthesizer audio unrendered.
 constexpr std::int64_t kMaxRenderGapMs = 100;
 constexpr std::int64_t kFadeTailMs = 3500;
+// Marks in the table of sent notes: nothing sounds for this note, or it was pushed out of range.
+constexpr std::int16_t kNoNote = -1;
+constexpr std::int16_t kDroppedNote = -2;
 
 } // namespace
 
@@ -45,6 +51,8 @@ void TMidiPlayer::SetSong(Song* song)
     TimePosition = 0;
     SongLength = song ? song->SongLength : 0;
     SizeSysexBuffer();
+    drums_ = song ? DrumChannels(*song) : ChannelFlags{};
+    ForgetSoundingNotes();
 }
 
 void TMidiPlayer::SetSink(MidiSink* sink)
@@ -135,10 +143,88 @@ void TMidiPlayer::SendShort(std::uint8_t status, std::uint8_t data1, std::uint8_
     }
 }
 
+void TMidiPlayer::ForgetSoundingNotes()
+{
+    for (auto& row : sentNote_)
+        row.fill(kNoNote);
+}
+
+void TMidiPlayer::SendNote(const TypMidiEvent& e)
+{
+    const int ch = midi::ChannelOf(e.Command);
+    const std::uint8_t note = e.Value[0] & 0x7F;
+    const std::uint8_t kind = midi::Kind(e.Command);
+    std::int16_t& sent = sentNote_[std::size_t(ch)][note];
+    if (kind == midi::kNoteOn && e.Value[1] > 0) {
+        const auto moved = TransposeNote(note, appliedTransposition_);
+        sent = moved ? *moved : kDroppedNote;
+        velocity_[std::size_t(ch)][note] = e.Value[1];
+        if (moved)
+            SendShort(e.Command, *moved, e.Value[1]);
+        return;
+    }
+    // A note-off (or pressure) goes to the pitch its note-on went out with, whatever the
+    // transposition is now; a note that was dropped stays silent.
+    std::optional<std::uint8_t> target;
+    if (sent >= 0)
+        target = std::uint8_t(sent);
+    else if (sent == kNoNote) // a note-off whose note-on the player never sent (a seek)
+        target = TransposeNote(note, appliedTransposition_);
+    if (kind != midi::kPolyPressure)
+        sent = kNoNote;
+    if (target)
+        SendShort(e.Command, *target, e.Value[1]);
+}
+
+void TMidiPlayer::ApplyTransposition()
+{
+    const int wanted = std::clamp(Transposition.load(), kMinTransposition, kMaxTransposition);
+    if (wanted == appliedTransposition_)
+        return;
+    appliedTransposition_ = wanted;
+    // Sounding notes are released and struck again at the new pitch.
+    for (int ch = 0; ch < 16; ++ch) {
+        for (int note = 0; note < 128; ++note) {
+            std::int16_t& sent = sentNote_[std::size_t(ch)][std::size_t(note)];
+            if (sent < 0)
+                continue;
+            SendShort(midi::Status(midi::kNoteOff, ch), std::uint8_t(sent), 0);
+            const auto moved = TransposeNote(note, wanted);
+            sent = moved ? *moved : kDroppedNote;
+            if (moved)
+                SendShort(midi::Status(midi::kNoteOn, ch), *moved, velocity_[std::size_t(ch)][std::size_t(note)]);
+        }
+    }
+}
+
+void TMidiPlayer::AnchorClock(std::int64_t nowMs)
+{
+    anchorWallMs_ = nowMs;
+    anchorSongMs_ = TimePosition;
+    appliedTempo_ = ClampTempoPercent(TempoPercent.load());
+    StartTime = nowMs - TimePosition;
+    playClockMs_ = TimePosition;
+}
+
+std::int32_t TMidiPlayer::SongTimeNow(std::int64_t nowMs)
+{
+    const int wanted = ClampTempoPercent(TempoPercent.load());
+    if (wanted != appliedTempo_) {
+        // The song time reached so far stays; only the pace from here on changes.
+        anchorSongMs_ += std::int32_t(SongTimeOfPlayTime(nowMs - anchorWallMs_, appliedTempo_));
+        anchorWallMs_ = nowMs;
+        appliedTempo_ = wanted;
+    }
+    return anchorSongMs_ + std::int32_t(SongTimeOfPlayTime(nowMs - anchorWallMs_, appliedTempo_));
+}
+
 bool TMidiPlayer::SendEvent(const TypMidiEvent& e)
 {
     if (e.Command < 0xF0) {
-        SendShort(e.Command, e.Value[0], e.Value[1]);
+        if (CarriesNote(e.Command) && !drums_[midi::ChannelOf(e.Command)])
+            SendNote(e);
+        else
+            SendShort(e.Command, e.Value[0], e.Value[1]);
         ApplyToChase(e);
         return true;
     }
@@ -176,7 +262,9 @@ bool TMidiPlayer::Play()
         engine_->PrepareStart();
     }
     clock_.AlignToNow();
-    StartTime = clock_.NowMs() - TimePosition;
+    appliedTransposition_ = std::clamp(Transposition.load(), kMinTransposition, kMaxTransposition);
+    ForgetSoundingNotes();
+    AnchorClock(clock_.NowMs());
     if (route)
         MidiPlayerDelayStart = engine_->AudioTotalLatencyTime() < 100 ? 1 : 2;
     else
@@ -191,7 +279,7 @@ void TMidiPlayer::OnAudioBlockMixed()
     if (MidiPlayerDelayStart.load() <= 0)
         return;
     if (MidiPlayerDelayStart.fetch_sub(1) == 1) {
-        StartTime = clock_.NowMs() - TimePosition;
+        AnchorClock(clock_.NowMs());
         State = kPlayerReady;
     }
 }
@@ -214,6 +302,7 @@ void TMidiPlayer::StopLocked()
                 SendShort(std::uint8_t(0xB0 + ch), 120, 0); // all sound off
                 SendShort(std::uint8_t(0xB0 + ch), 123, 0); // all notes off
             }
+            ForgetSoundingNotes();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (!UseVSTi && sink_)
                 sink_->Close();
@@ -261,6 +350,7 @@ void TMidiPlayer::ChangeTracks(const std::function<void()>& change)
     if (song_) {
         SongLength = song_->SongLength;
         SizeSysexBuffer();
+        drums_ = DrumChannels(*song_);
     }
     MoveToPositionLocked(TimePosition);
 }
@@ -284,14 +374,20 @@ void TMidiPlayer::PlayStep()
 {
     bool stopped = false;
     if (Playing) {
-        TimePosition = std::int32_t(clock_.NowMs() - StartTime);
+        const std::int64_t nowMs = clock_.NowMs();
+        TimePosition = SongTimeNow(nowMs);
+        playClockMs_ = std::int32_t(nowMs - StartTime);
         if (TimePosition > SongLength + kAutoStopAfterMs) {
             StopLocked();
             stopped = true;
         }
     }
     if (!stopped && Loaded()) {
-        const std::int32_t due = TimePosition + (UseVSTi ? VSTiLatency.load() : 0);
+        ApplyTransposition();
+        // The synthesizer's head start is real time: in song time it scales with the tempo.
+        const std::int32_t latency =
+            UseVSTi ? std::int32_t(SongTimeOfPlayTime(VSTiLatency.load(), appliedTempo_)) : 0;
+        const std::int32_t due = TimePosition + latency;
         const std::size_t tracks =
             std::min<std::size_t>(song_->NumberOfSourceTracks + 1u, song_->MidiTrack.size());
         try {
@@ -318,8 +414,9 @@ void TMidiPlayer::PlayStep()
             return;
         }
         if (RouteActive() && engine_) {
+            // Audio is rendered in real milliseconds, whatever the tempo.
             const std::int32_t last = engine_->VSTiLastPutTime;
-            const std::int32_t now = TimePosition;
+            const std::int32_t now = playClockMs_;
             if (now > last) {
                 if (now - last < kMaxRenderGapMs)
                     RenderSlices(last + 1, now);

@@ -26,6 +26,7 @@
 #include "InstrumentEngine.h"
 #include "MidiSink.h"
 #include "song/Song.h"
+#include "stage/NoteTranspose.h"
 
 namespace lv {
 
@@ -104,6 +105,14 @@ public:
     std::atomic<bool> UseVSTi{false};
     std::atomic<std::int32_t> VSTiLatency{0};
 
+    // Set by the window or the CLI at any time; the next step applies them. Transposition in
+    // semitones (-12 ... +12): notes sounding when it changes are released and struck again at
+    // the new pitch, so nothing hangs and the singer hears the new key at once. TempoPercent
+    // (50 ... 200) scales the clock that walks the song; TimePosition stays song time and does
+    // not jump when the tempo changes.
+    std::atomic<int> Transposition{0};
+    std::atomic<int> TempoPercent{100};
+
     std::atomic<std::int32_t> MidiPlayerDelayStart{0};
     std::atomic<bool> MidiPlayerFadeout{false};
     std::atomic<bool> Playing{false};
@@ -125,6 +134,13 @@ private:
     void SendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
     void ApplyToChase(const TypMidiEvent& e);
     void SizeSysexBuffer();
+    // Transposition: a note message on its way out, and the re-strike of sounding notes.
+    void SendNote(const TypMidiEvent& e);
+    void ApplyTransposition();
+    void ForgetSoundingNotes();
+    // Tempo: song time from the clock, anchored where the tempo last changed.
+    void AnchorClock(std::int64_t nowMs);
+    std::int32_t SongTimeNow(std::int64_t nowMs);
 
     Clock& clock_;
     Song* song_ = nullptr;
@@ -134,6 +150,17 @@ private:
     ChaseTable chasedData_{};
     std::vector<std::uint8_t> sysexBuffer_;
     mutable std::mutex stepMutex_;
+
+    ChannelFlags drums_{};
+    int appliedTransposition_ = 0;
+    // Per channel and song note: the note sent for it (-1 none) and its velocity, so a note-off
+    // always finds the pitch its note-on went out with (-1 none sounding, -2 dropped).
+    std::array<std::array<std::int16_t, 128>, 16> sentNote_{};
+    std::array<std::array<std::uint8_t, 128>, 16> velocity_{};
+    int appliedTempo_ = 100;
+    std::int64_t anchorWallMs_ = 0;
+    std::int32_t anchorSongMs_ = 0;
+    std::int32_t playClockMs_ = 0; // real milliseconds played, for the synthesizer's slices
 };
 
 } // namespace lv

@@ -209,6 +209,7 @@ public:
 
 // ---- the start of every window test and the window most of them use ---------------------------
 
+#include <QAction>
 #include <QTemporaryDir>
 
 #include "MainForm.h"
@@ -227,18 +228,48 @@ inline void StartWindowTest(FakeDialogs& dialogs, std::unique_ptr<QTemporaryDir>
     lvapp::ActivateStyle(lvapp::kStartStyle);
 }
 
-// A shown main window on a recording player (or the one `makePlayer` makes), with "bin" in
-// `dir` as its program folder and without the start-up Open dialog.
-inline std::unique_ptr<lvapp::TMainForm> MakeTestWindow(const QTemporaryDir& dir, lvapp::PlayerFactory makePlayer = {})
+// A shown main window on the player `makePlayer` makes, with "bin" in `dir` as its program
+// folder and without the start-up Open dialog.
+inline std::unique_ptr<lvapp::TMainForm> MakeTestWindow(const QTemporaryDir& dir, lvapp::PlayerFactory makePlayer)
 {
     lvapp::MainFormOptions o;
     o.ProgramFolder = dir.filePath("bin");
     o.StartUpTimer = false;
-    o.MakePlayer = makePlayer ? std::move(makePlayer) : [](QString&) { return std::make_unique<TestPlayer>(); };
+    o.MakePlayer = std::move(makePlayer);
     QDir().mkpath(o.ProgramFolder);
     auto form = std::make_unique<lvapp::TMainForm>(lvapp::ReadSettingsAtStart(o.ProgramFolder), o);
     form->show();
     return form;
+}
+
+// The same on a recording player; `player`, when given, is told the window's player (the window
+// owns it).
+inline std::unique_ptr<lvapp::TMainForm> MakeTestWindow(const QTemporaryDir& dir, TestPlayer** player = nullptr)
+{
+    return MakeTestWindow(dir, [player](QString&) {
+        auto made = std::make_unique<TestPlayer>();
+        if (player)
+            *player = made.get();
+        return made;
+    });
+}
+
+// Opens `song` through the Open menu as the user would (written to "song.mid" in `dir`).
+inline void OpenInWindow(lvapp::TMainForm& form, FakeDialogs& dialogs, const QTemporaryDir& dir, const Bytes& song)
+{
+    dialogs.FileToChoose = WriteFile(dir.filePath("song.mid"), song);
+    form.findChild<QAction*>("MainMenu_DateiOeffnen")->trigger();
+    if (!form.MidiFileLoaded())
+        qFatal("the test song did not open");
+}
+
+// The window's child of that object name; a missing one ends the test program.
+template <class T = QWidget> T* FindNamed(const QObject& parent, const char* name)
+{
+    T* found = parent.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no child named %s", name);
+    return found;
 }
 
 } // namespace lvtest

@@ -427,6 +427,54 @@ class SaveCli(unittest.TestCase):
             os.unlink(description)
 
 
+class TransposeCli(unittest.TestCase):
+    """--transpose on the demo song (in G, drums on channel 10) with its XF chords imported."""
+
+    DEMO = SaveCli.DEMO
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    @staticmethod
+    def notes(path):
+        import mido  # the peer reader
+        messages = [m for t in mido.MidiFile(path).tracks for m in t]
+        pitched = [m.note for m in messages if m.type in ("note_on", "note_off") and m.channel != 9]
+        drums = [m.note for m in messages if m.type in ("note_on", "note_off") and m.channel == 9]
+        keys = [m.key for m in messages if m.type == "key_signature"]
+        roots = [m.data[3] for m in messages if m.type == "sequencer_specific"]
+        lyrics = "".join(m.text for m in messages if m.type == "lyrics").replace("\r", "\n")
+        return pitched, drums, keys, roots, lyrics
+
+    def test_saved_transposed_has_notes_chords_and_key_moved(self):
+        path = os.path.join(self.dir.name, "up2.mid")
+        r = run("save", self.DEMO, path, "--from", "xf", "--transpose", "2")
+        self.assertEqual((r.returncode, r.stderr), (0, ""))
+        pitched, drums, keys, roots, lyrics = self.notes(path)
+        o_pitched, o_drums, o_keys, o_roots, _ = self.notes(self.DEMO)
+        self.assertTrue(pitched and drums)
+        self.assertEqual(pitched, [n + 2 for n in o_pitched])
+        self.assertEqual(drums, o_drums)
+        self.assertEqual((o_keys, keys), (["G"], ["A"]))
+        # XF roots: high nibble the accidental (3 natural), low nibble the letter (5 G, 6 A).
+        self.assertEqual((o_roots[0], roots[0]), (0x35, 0x36))
+        self.assertTrue(lyrics.startswith(" A                 D         A    \nAmazing grace"), lyrics[:80])
+
+    def test_chords_and_export_show_the_new_key(self):
+        shown = json.loads(run("chords", self.DEMO, "--from", "xf", "--transpose", "-1", "--json").stdout)
+        self.assertEqual(shown["shownKey"], "Gb")  # the key table writes G flat, not F sharp
+        self.assertTrue(shown["page"].startswith(" Gb                B         Gb"), shown["page"][:60])
+        self.assertEqual(run("chords", self.DEMO, "--from", "xf", "--transpose", "0").stdout,
+                         run("chords", self.DEMO, "--from", "xf").stdout)
+        pro = run("export", self.DEMO, "--from", "xf", "--format", "chordpro", "--transpose", "-1").stdout
+        self.assertIn("[Gb]", pro)
+        r = run("save", self.DEMO, os.path.join(self.dir.name, "x.mid"), "--transpose", "13")
+        self.assertNotEqual(r.returncode, 0)
+
+
 class ImportThenSaveCli(unittest.TestCase):
     """save and export after a chord import, as after "Importieren" and "OK" in the window."""
 

@@ -86,6 +86,9 @@ void SongDocument::Close()
     import_.Options.BrokenChords = settings_.BrokenChords;
     KeySignature = "-";
     ImportedXfChords.clear();
+    transposition_ = 0;
+    transposedPieces_.clear();
+    lyricsTrackTransposed_ = false;
     beatGrid_ = lineSynchronised_ = lyricsChordsPresent_ = lyricsChordsNormal_ = false;
 }
 
@@ -145,7 +148,8 @@ std::string SongDocument::ExportText(TextFormat format) const
     const std::vector<std::string> lines = PageLines(*song_);
     if (format == TextFormat::Plain)
         return PlainTextExport(lines, PlatformLineEnd());
-    return ChordProExport(lines, {TitleFromFileName(song_->MidiFileName), KeySignature}, ChordRules(),
+    return ChordProExport(lines, {TitleFromFileName(song_->MidiFileName), transposition_ ? ShownKey() : KeySignature},
+                          ChordRules(),
                           PlatformLineEnd());
 }
 
@@ -199,6 +203,8 @@ bool SongDocument::ApplyLyricsOffset(std::int32_t offsetMs)
 
 void SongDocument::ChangeTrackLists(const std::function<void()>& change)
 {
+    if (!transposedPieces_.empty())
+        lyricsTrackTransposed_ = true;
     if (guard_)
         guard_->ChangeTrackLists(change);
     else

@@ -16,6 +16,7 @@
 #include "song/MidiWriter.h"
 #include "song/PatchTables.h"
 #include "song/Song.h"
+#include "stage/PageTranspose.h"
 #include "util/Language.h"
 
 namespace lv {
@@ -129,6 +130,20 @@ public:
     // lyrics track and the chord-line census is taken again (a fifth of the lines).
     MtcEndResult EndMtcEdit(const std::vector<std::string>& lines);
 
+    // -- transposing (SongDocumentTranspose.cpp). The transposition is a way of showing and
+    // playing the song; the song's own events stay as they are until a transposed save.
+    int Transposition() const { return transposition_; }
+    // Clamps to -12 ... +12 and rewrites the page's chord lines in the new key (from the song's
+    // own chords, not from the previous transposition). Returns the transposition set.
+    int SetTransposition(int semitones);
+    // The song's key as the file or the chord import says it; "-" when unknown.
+    std::string SongKey() const;
+    // The key shown: the song's key moved by the transposition.
+    std::string ShownKey() const;
+    // Saves with the transposition written into notes, chord lines, key signature and XF chords
+    // of the import (writeTransposed), or the song as it is with the page's own chords.
+    MidiSaveResult SaveMidi(const std::string& path, MidiSaveFormat format, bool writeTransposed) const;
+
     // The player, once it exists: every later change of the track lists goes through it. The
     // guard must outlive the document or be reset to nullptr first.
     void SetTrackListGuard(TrackListGuard* guard) { guard_ = guard; }
@@ -148,6 +163,9 @@ private:
     bool lyricsChordsPresent_ = false;
     bool lyricsChordsNormal_ = false;
     std::optional<EditChordsCopy> editChords_;
+    int transposition_ = 0;
+    std::vector<TransposedPiece> transposedPieces_;
+    bool lyricsTrackTransposed_ = false; // the page was written back while transposed
 };
 
 } // namespace lv

@@ -7,6 +7,7 @@
 
 #include "Clock.h"
 #include "MidiPlayer.h"
+#include "stage/PlayTempo.h"
 #include "timebase/TimeMap.h"
 
 namespace lv {
@@ -90,6 +91,8 @@ bool RenderSong(Song& song, FluidInstrument& instrument, const RenderRange& rang
 {
     stats = {};
     const double rate = instrument.SampleRate();
+    // Frames per millisecond of song time: fewer at a faster tempo.
+    const double framesPerSongMs = rate / 1000.0 * 100.0 / ClampTempoPercent(range.TempoPercent);
     const std::int32_t from = std::clamp(range.FromMs, 0, song.SongLength);
     const std::int32_t end = range.ToMs >= 0 ? std::clamp(range.ToMs, from, song.SongLength) : song.SongLength;
     stats.EndMs = end;
@@ -115,7 +118,7 @@ bool RenderSong(Song& song, FluidInstrument& instrument, const RenderRange& rang
             if (!Sendable(e) || e.TimePosition < from || e.TimePosition > end)
                 continue;
             const double ms = std::max(ExactTimeMs(song, e.Position), double(from));
-            events.push_back({(ms - from) * rate / 1000.0, &e});
+            events.push_back({(ms - from) * framesPerSongMs, &e});
         }
     }
     std::stable_sort(events.begin(), events.end(),
@@ -123,7 +126,7 @@ bool RenderSong(Song& song, FluidInstrument& instrument, const RenderRange& rang
 
     Chunker out(instrument, sink);
     std::vector<std::uint8_t> sysex;
-    const std::uint64_t endFrame = std::uint64_t(std::llround(double(end - from) * rate / 1000.0));
+    const std::uint64_t endFrame = std::uint64_t(std::llround(double(end - from) * framesPerSongMs));
     const std::uint64_t totalFrames = endFrame + std::uint64_t(std::llround(kRenderTailMs * rate / 1000.0));
     const std::uint64_t progressStep = std::max<std::uint64_t>(totalFrames / 200, 1);
     std::uint64_t nextProgress = 0;

@@ -24,6 +24,7 @@ public:
 struct RenderRange {
     std::int32_t FromMs = 0;
     std::int32_t ToMs = -1; // < 0: the song's end
+    int TempoPercent = 100; // the song's time stretched or compressed, 50 ... 200
 };
 
 struct RenderStats {
@@ -39,7 +40,7 @@ inline constexpr std::int32_t kRenderTailMs = 3500;
 // The exact song time of a song position in milliseconds, unrounded.
 double ExactTimeMs(const Song& song, std::int32_t songPosition);
 
-// Renders song time [from, end] and the tail into `sink`. The song's cursors are moved (the
+// Renders song time [from, end] at the range's tempo and the tail into `sink`. The song's cursors are moved (the
 // chase walk); its events are not changed. `progress` gets the share done, 0 ... 1, now and
 // then. False when the sink refused a write.
 bool RenderSong(Song& song, FluidInstrument& instrument, const RenderRange& range, AudioSink& sink,

@@ -1,0 +1,160 @@
+// The transposition and tempo controls beside the transport: the spin boxes, their keys, the page
+// and key in the new key, the position following the tempo, and the question before a transposed
+// save. The window plays to a recording output on a clock the test moves.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "AppTestSupport.h"
+#include "MainForm.h"
+#include "NewTrackBar.h"
+#include "song/MidiVocabulary.h"
+
+using namespace lvapp;
+using namespace lvtest;
+
+namespace {
+
+// In F with its own chord line; 120 bpm, 480 ticks per quarter: 500 ms per beat. A note on
+// channel 1 at the start and one at 1000 ms.
+Bytes ChordSong()
+{
+    Track t;
+    t.Tempo(0, 500000).TimeSig(0, 4, 2).Meta(0, 0x59, std::string{char(-1), 0});
+    t.Lyric(0, "F    C/E  Dm\r");
+    t.Ev(0, {0x90, 65, 100}).Lyric(0, "Sing ").Lyric(240, "a").Lyric(240, "long ").Lyric(480, "with ");
+    t.Ev(0, {0x80, 65, 0}).Ev(0, {0x90, 60, 90}).Lyric(480, "me\r").Ev(480, {0x80, 60, 0});
+    t.End(960);
+    return Smf(0, 480, {t});
+}
+
+} // namespace
+
+class MainFormStageTests : public QObject {
+    Q_OBJECT
+    FakeDialogs dialogs;
+    std::unique_ptr<QTemporaryDir> dir;
+    TestPlayer* player = nullptr; // owned by the window
+
+    std::unique_ptr<TMainForm> MakeForm()
+    {
+        auto form = MakeTestWindow(*dir, &player);
+        OpenInWindow(*form, dialogs, *dir, ChordSong());
+        return form;
+    }
+    template <class T = QWidget> static T* Find(const TMainForm& f, const char* name) { return FindNamed<T>(f, name); }
+    static void Press(QWidget* window, int key, Qt::KeyboardModifiers m = Qt::ControlModifier)
+    {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(type, key, m);
+            QCoreApplication::sendEvent(window->windowHandle(), &e);
+        }
+    }
+    static QString Page(const TMainForm& f) { return Find<QPlainTextEdit>(f, "MyMemo")->toPlainText(); }
+    static QString FirstLine(const TMainForm& f) { return Page(f).section(QChar('\n'), 0, 0); }
+
+private slots:
+    void init() { StartWindowTest(dialogs, dir); }
+
+    void transposeKeysMoveThePageTheKeyAndThePlayer()
+    {
+        auto f = MakeForm();
+        auto* spin = Find<QSpinBox>(*f, "SpinTranspose");
+        QCOMPARE(spin->text(), QStringLiteral("\u00B10"));
+        QCOMPARE(Find<QLabel>(*f, "L_Key")->text(), QStringLiteral("F"));
+        Press(f.get(), Qt::Key_Up);
+        Press(f.get(), Qt::Key_Up);
+        QCOMPARE(spin->text(), QStringLiteral("+2"));
+        QCOMPARE(f->Player().Transposition.load(), 2);
+        QCOMPARE(Find<QLabel>(*f, "L_Key")->text(), QStringLiteral("G"));
+        QCOMPARE(FirstLine(*f), QStringLiteral("G    D/F# Em"));
+        for (int i = 0; i < 3; ++i)
+            Press(f.get(), Qt::Key_Down);
+        QCOMPARE(spin->text(), QStringLiteral("-1"));
+        QCOMPARE(FirstLine(*f), QStringLiteral("E    B/D# C#m"));
+        QCOMPARE(Find<QLabel>(*f, "L_Key")->text(), QStringLiteral("E"));
+        spin->setValue(0);
+        QCOMPARE(FirstLine(*f), QStringLiteral("F    C/E  Dm"));
+        // Without Ctrl the arrows are not the transposition's.
+        Press(f.get(), Qt::Key_Up, Qt::NoModifier);
+        QCOMPARE(spin->value(), 0);
+    }
+
+    void tempoKeysStepByFiveWithinFiftyToTwoHundred()
+    {
+        auto f = MakeForm();
+        auto* spin = Find<QSpinBox>(*f, "SpinTempo");
+        QCOMPARE(spin->value(), 100);
+        Press(f.get(), Qt::Key_Right);
+        QCOMPARE(spin->value(), 105);
+        QCOMPARE(f->Player().TempoPercent.load(), 105);
+        for (int i = 0; i < 20; ++i)
+            Press(f.get(), Qt::Key_Left);
+        QCOMPARE(spin->value(), 50);
+        QCOMPARE(f->Player().TempoPercent.load(), 50);
+        spin->setValue(93); // typed: lands on the grid
+        QCOMPARE(f->Player().TempoPercent.load(), 95);
+    }
+
+    void positionAndHighlightFollowTheTempo()
+    {
+        auto f = MakeForm();
+        Find<QSpinBox>(*f, "SpinTempo")->setValue(50);
+        f->Btn_PlayClick();
+        player->Advance(1000);
+        f->DisplayTimerTimer();
+        auto* slider = Find<TNewTrackBar>(*f, "PosSlider");
+        QCOMPARE(slider->value(), 500);                  // song time: half of the real second
+        QCOMPARE(slider->toolTip(), QStringLiteral("1.000 s")); // the time the listener heard
+        // The sung part of the line is the song's at 500 ms ("with " at 1000 ms is still to come).
+        QCOMPARE(Find<QPlainTextEdit>(*f, "MyMemo")->textCursor().selectedText(), QStringLiteral("Sing along "));
+        // Faster now: the position goes on from where it was.
+        Find<QSpinBox>(*f, "SpinTempo")->setValue(200);
+        player->Advance(0); // the next tick takes the new tempo
+        player->Advance(100);
+        f->DisplayTimerTimer();
+        QCOMPARE(slider->value(), 700);
+        f->Btn_StopClick();
+    }
+
+    void savingTransposedAsksFirst_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("firstNote");
+        QTest::addColumn<QString>("chordLine");
+        QTest::newRow("yes") << true << 67 << QStringLiteral("G    D/F# Em");
+        QTest::newRow("no") << false << 65 << QStringLiteral("F    C/E  Dm");
+    }
+    void savingTransposedAsksFirst()
+    {
+        QFETCH(bool, answer);
+        QFETCH(int, firstNote);
+        QFETCH(QString, chordLine);
+        auto f = MakeForm();
+        f->findChild<QAction*>("MainMenu_DateiSpeichern")->trigger();
+        QVERIFY(dialogs.Questions.empty()); // not transposed: no question
+        Find<QSpinBox>(*f, "SpinTranspose")->setValue(2);
+        dialogs.Answers = {answer};
+        f->findChild<QAction*>("MainMenu_DateiSpeichern")->trigger();
+        QCOMPARE(dialogs.Questions.size(), std::size_t(1));
+        QCOMPARE(dialogs.Questions[0].Text, QStringLiteral("Save transposed?"));
+        lv::SongDocument back;
+        back.Open(dir->filePath("song.mid").toStdString());
+        QCOMPARE(QString::fromStdString(back.PageText()).section(QChar('\n'), 0, 0), chordLine);
+        int note = -1;
+        for (const lv::TypMidiEvent& e : back.GetSong().MidiTrack[0].Events)
+            if (note < 0 && e.DType == lv::midi::kChannelEvent && lv::midi::Kind(e.Command) == lv::midi::kNoteOn)
+                note = e.Value[0];
+        QCOMPARE(note, firstNote);
+        // The window still shows the song transposed.
+        QCOMPARE(FirstLine(*f), QStringLiteral("G    D/F# Em"));
+    }
+};
+
+QTEST_MAIN(MainFormStageTests)
+#include "mainform_stage_tests.moc"
