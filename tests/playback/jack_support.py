@@ -20,7 +20,10 @@ class JackServer:
     def __init__(self, name, rate=48000, period=1024):
         self.name = name
         self.env = dict(os.environ, JACK_DEFAULT_SERVER=name)
-        self.args = ["jackd", "-n", name, "-S", "--no-realtime", "-d", "dummy", "-r", str(rate), "-p", str(period)]
+        # A generous client time-out: on a loaded machine without real-time priority a client's
+        # first connection can take longer than the default half second.
+        self.args = ["jackd", "-n", name, "-S", "--no-realtime", "-t", "10000", "-d", "dummy", "-r", str(rate),
+                     "-p", str(period)]
         self.process = None
 
     def ports(self):
