@@ -1,7 +1,7 @@
 // The menu tree and the commands that change how the window looks or explain it: the main menu
 // and the text's context menu, the style submenus and the stored style, the text font and colour
 // with the font command, the manual and the about box. Opening, saving and the dialogs have files
-// of their own; the commands whose windows come later are built here and do nothing yet.
+// of their own.
 #include <QActionGroup>
 #include <QAction>
 #include <QApplication>
@@ -41,7 +41,6 @@ void TMainForm::BuildMenus()
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    auto nothing = [] {}; // commands whose windows come later
 
     QMenu* file = menu(nullptr, "MainMenu_Datei", " Datei ", "File");
     item(file, "MainMenu_DateiOeffnen", "Öffnen", "Open", true, [this] { MainMenu_DateiOeffnenClick(); });
