@@ -342,8 +342,7 @@ void TMainForm::DisplayTimerTimer()
     const lv::MusicalPosition position = ShowSegmentOfTime(t);
     // The text runs 50 ms (plus the lyrics offset) ahead of the music, so the eye is on the
     // syllable when it is sung.
-    const float msPerTick = doc_.GetSong().TimeZone[std::size_t(position.Segment)].TempoComp;
-    const int offsetTicks = msPerTick > 0 ? lv::RoundHalfEven((LyricsOffset + 50) / double(msPerTick)) : 0;
+    const int offsetTicks = lv::DurationInTicks(doc_.GetSong(), position.Segment, LyricsOffset + 50);
     if (!EditingText)
         SelectSyllable(SongPositionTicks + offsetTicks, EditingChords ? 1 : 0);
     PosSlider->setValue(t);
@@ -384,10 +383,7 @@ void TMainForm::PosSliderChange()
     const lv::MusicalPosition position = ShowSegmentOfTime(t);
     // The syllable is found with the segment of the slider's time, also when the offset leads
     // into another one.
-    const lv::TTimeZone& zone = doc_.GetSong().TimeZone[std::size_t(position.Segment)];
-    const int shifted = t + LyricsOffset;
-    const int ticks = zone.SongPosition + (zone.TempoComp > 0 ? lv::RoundHalfEven((shifted - zone.Time) / double(zone.TempoComp)) : 0);
-    SelectSyllable(ticks);
+    SelectSyllable(lv::TimeToSongPositionIn(doc_.GetSong(), position.Segment, t + LyricsOffset));
     ShowMeasureBeat(position);
 }
 

@@ -28,13 +28,13 @@ std::array<ShortMessage, 96> ChaseMessages(const ChaseTable& table)
     std::size_t i = 0;
     for (int ch = 0; ch < 16; ++ch) {
         const auto& row = table[std::size_t(ch)];
-        const auto cc = std::uint8_t(0xB0 + ch);
-        out[i++] = {std::uint8_t(0xC0 + ch), row[kChaseProgram], 0};
-        out[i++] = {cc, 7, row[kChaseVolume]};
-        out[i++] = {cc, 10, row[kChasePan]};
-        out[i++] = {cc, 11, row[kChaseExpression]};
-        out[i++] = {cc, 91, row[kChaseReverb]};
-        out[i++] = {cc, 93, row[kChaseChorus]};
+        const auto cc = midi::Status(midi::kControlChange, ch);
+        out[i++] = {midi::Status(midi::kProgramChange, ch), row[kChaseProgram], 0};
+        out[i++] = {cc, midi::kCtrlVolume, row[kChaseVolume]};
+        out[i++] = {cc, midi::kCtrlPan, row[kChasePan]};
+        out[i++] = {cc, midi::kCtrlExpression, row[kChaseExpression]};
+        out[i++] = {cc, midi::kCtrlReverb, row[kChaseReverb]};
+        out[i++] = {cc, midi::kCtrlChorus, row[kChaseChorus]};
     }
     return out;
 }
@@ -79,7 +79,7 @@ void TMidiPlayer::SizeSysexBuffer()
     if (song_)
         for (const TMyTrack& trk : song_->MidiTrack)
             for (const TypMidiEvent& e : trk.Events)
-                if (e.Command == 0xF0 || e.Command == 0xF7)
+                if (e.Command == midi::kSysEx || e.Command == midi::kSysExEscape)
                     longest = std::max(longest, e.Meta.size());
     sysexBuffer_.assign(longest + 1, 0);
 }
@@ -103,28 +103,28 @@ bool TMidiPlayer::RouteActive() const
 
 void TMidiPlayer::ApplyToChase(const TypMidiEvent& e)
 {
-    if (e.Command >= 0xF0)
+    if (e.Command >= midi::kSysEx)
         return;
-    auto& row = chasedData_[e.Command & 0x0F];
+    auto& row = chasedData_[midi::ChannelOf(e.Command)];
     const std::uint8_t d1 = e.Value[0];
     const std::uint8_t d2 = e.Value[1];
-    switch (e.Command & 0xF0) {
-    case 0xB0:
+    switch (midi::Kind(e.Command)) {
+    case midi::kControlChange:
         switch (d1) {
-        case 0: row[kChaseBankMsb] = d2; break;
-        case 7: row[kChaseVolume] = d2; break;
-        case 10: row[kChasePan] = d2; break;
-        case 11: row[kChaseExpression] = d2; break;
-        case 32: row[kChaseBankLsb] = d2; break;
-        case 91: row[kChaseReverb] = d2; break;
-        case 93: row[kChaseChorus] = d2; break;
+        case midi::kCtrlBankSelectMsb: row[kChaseBankMsb] = d2; break;
+        case midi::kCtrlVolume: row[kChaseVolume] = d2; break;
+        case midi::kCtrlPan: row[kChasePan] = d2; break;
+        case midi::kCtrlExpression: row[kChaseExpression] = d2; break;
+        case midi::kCtrlBankSelectLsb: row[kChaseBankLsb] = d2; break;
+        case midi::kCtrlReverb: row[kChaseReverb] = d2; break;
+        case midi::kCtrlChorus: row[kChaseChorus] = d2; break;
         default: break;
         }
         break;
-    case 0xC0:
+    case midi::kProgramChange:
         row[kChaseProgram] = d1;
         break;
-    case 0xE0:
+    case midi::kPitchBend:
         row[kChaseBendLsb] = d1;
         row[kChaseBendMsb] = d2;
         break;
@@ -220,7 +220,7 @@ std::int32_t TMidiPlayer::SongTimeNow(std::int64_t nowMs)
 
 bool TMidiPlayer::SendEvent(const TypMidiEvent& e)
 {
-    if (e.Command < 0xF0) {
+    if (e.Command < midi::kSysEx) {
         if (CarriesNote(e.Command) && !drums_[midi::ChannelOf(e.Command)])
             SendNote(e);
         else
@@ -228,13 +228,13 @@ bool TMidiPlayer::SendEvent(const TypMidiEvent& e)
         ApplyToChase(e);
         return true;
     }
-    if ((e.Command != 0xF0 && e.Command != 0xF7) || e.DLength <= 0)
+    if ((e.Command != midi::kSysEx && e.Command != midi::kSysExEscape) || e.DLength <= 0)
         return false; // meta events and empty system exclusive are not sent
     // Never past the stored bytes, whatever the length field says.
     const std::size_t dataLength = std::min<std::size_t>(std::size_t(e.DLength), e.Meta.size());
     const bool toEngine = UseVSTi;
     // The synthesizer only knows F0 messages; a port gets the F7 escape as it stands.
-    sysexBuffer_[0] = (e.Command == 0xF7 && !toEngine) ? 0xF7 : 0xF0;
+    sysexBuffer_[0] = (e.Command == midi::kSysExEscape && !toEngine) ? midi::kSysExEscape : midi::kSysEx;
     std::copy_n(e.Meta.data(), dataLength, sysexBuffer_.begin() + 1);
     if (toEngine) {
         if (engine_)
@@ -299,8 +299,8 @@ void TMidiPlayer::StopLocked()
             else
                 State = kPlayerIdle;
             for (int ch = 0; ch < 16; ++ch) {
-                SendShort(std::uint8_t(0xB0 + ch), 120, 0); // all sound off
-                SendShort(std::uint8_t(0xB0 + ch), 123, 0); // all notes off
+                SendShort(midi::Status(midi::kControlChange, ch), midi::kCtrlAllSoundOff, 0);
+                SendShort(midi::Status(midi::kControlChange, ch), midi::kCtrlAllNotesOff, 0);
             }
             ForgetSoundingNotes();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "song/MidiVocabulary.h"
+
 namespace lv {
 
 // An output failure; what() is the text the user sees when nobody catches it.
@@ -65,15 +67,9 @@ public:
 // Number of bytes of a channel message with this status byte (1 for anything else).
 inline std::size_t ShortMessageLength(std::uint8_t status)
 {
-    switch (status & 0xF0) {
-    case 0xC0:
-    case 0xD0:
-        return 2;
-    case 0x80: case 0x90: case 0xA0: case 0xB0: case 0xE0:
-        return 3;
-    default:
+    if (status < midi::kNoteOff || status >= midi::kSysEx)
         return 1;
-    }
+    return midi::HasTwoDataBytes(status) ? 3 : 2;
 }
 
 } // namespace lv

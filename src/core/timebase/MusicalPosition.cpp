@@ -23,6 +23,17 @@ std::int32_t TicksInSegment(const TTimeZone& z, std::int32_t timeMs)
 
 } // namespace
 
+std::int32_t TimeToSongPositionIn(const Song& song, std::int32_t segment, std::int32_t timeMs)
+{
+    return TicksInSegment(song.TimeZone[std::size_t(segment)], timeMs);
+}
+
+std::int32_t DurationInTicks(const Song& song, std::int32_t segment, std::int32_t ms)
+{
+    const float msPerTick = song.TimeZone[std::size_t(segment)].TempoComp;
+    return msPerTick > 0 ? RoundHalfEven(ms / double(msPerTick)) : 0;
+}
+
 std::int32_t TimeToSongPosition(const Song& song, std::int32_t timeMs)
 {
     return TicksInSegment(song.TimeZone[FindTimeZoneOfTime(song, timeMs)], timeMs);

@@ -25,6 +25,11 @@ MusicalPosition MusicalPositionOfTime(const Song& song, std::int32_t timeMs);
 // half to even.
 std::int32_t TimeToSongPosition(const Song& song, std::int32_t timeMs);
 
+// The same counted from a given segment (a time that an offset moved past the segment's end
+// keeps that segment's tempo), and a duration in ticks at that segment's tempo.
+std::int32_t TimeToSongPositionIn(const Song& song, std::int32_t segment, std::int32_t timeMs);
+std::int32_t DurationInTicks(const Song& song, std::int32_t segment, std::int32_t ms);
+
 // Measure and beat as the position label shows them: "12:03", "4:10".
 std::string PositionLabelText(std::int32_t measure, std::int32_t beat);
 
