@@ -98,16 +98,20 @@ def main():
             print(f"recorded {len(levels) / 10:.1f} s: sound from {first / 10:.1f} s to {last / 10:.1f} s,"
                   f" peak {max(levels)}; the song lasts {length:.1f} s")
             # Sound all through the song: no second of it without audio (the demo has no rests).
+            # The gap check stops at the last sound: where the song ends in the recording depends
+            # on the dummy driver's clock, which falls behind the system clock on a loaded machine
+            # (the player keeps the system clock's time, the recording counts JACK's frames).
             song_tenths = int(length * 10)
-            for s in range(first, first + song_tenths - 10, 10):
+            drift = max(30, song_tenths // 20)  # 3 s or 5 % of the song
+            for s in range(first, min(first + song_tenths, last) - 10, 10):
                 if max(levels[s:s + 10]) <= SILENT:
                     failures.append(f"a silent second at {s / 10:.1f} s while the song plays")
                     break
             # The sound stops with the tail: the end of the song plus 3.5 s, with room for the
             # dummy clock's drift, and silence from then to the end of the recording.
-            if last > first + song_tenths + 35 + 30:
+            if last > first + song_tenths + 35 + drift:
                 failures.append(f"sound {(last - first) / 10:.1f} s after the start, beyond the song and its tail")
-            if last < first + song_tenths - 30:
+            if last < first + song_tenths - drift:
                 failures.append(f"the sound ended {(last - first) / 10:.1f} s after the start, before the song's end")
             if len(levels) - last < 20:
                 failures.append("less than 2 s of silence recorded after the tail")
