@@ -48,8 +48,8 @@ struct AppSettings {
     QString StyleLightToLoad;
     bool UseGermanChords = false;
     QString LyricsEncoding = QStringLiteral("auto"); // or the encoding forced on lyric bytes
-    bool KaraokeMarks = false;
-    bool BrokenChords = true;                        // the chord import may name arpeggios and picking                       // "\" and "<" in lyrics mark paragraphs and lines
+    bool KaraokeMarks = false;                       // "\" and "<" in lyrics mark paragraphs and lines
+    bool BrokenChords = true;                        // the chord import may name arpeggios and picking
     int VolumeValue = 100;
     bool VSTiEnabled = true;
     // The base folder of the hidden folder mode; empty keeps the mode idle.

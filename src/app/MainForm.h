@@ -306,6 +306,7 @@ public:
     QListWidget* LB_StylesDark = nullptr;
     QListWidget* LB_StylesLight = nullptr;
     QMenu* PopupMenu_Text = nullptr;
+    QMenu* MainMenu_View = nullptr;
     QMenu* MainMenu_StylesDark = nullptr;
     QMenu* MainMenu_StylesLight = nullptr;
     std::vector<QAction*> HistoryItems;

@@ -88,6 +88,9 @@ void TMainForm::BuildMenus()
     options->setObjectName(QStringLiteral("MainMenu_Options"));
     connect(options, &QAction::triggered, this, [this] { MainMenu_OptionsClick(); });
 
+    // The view stays usable while a song plays: the stage view and the set list are for then.
+    MainMenu_View = menu(nullptr, "MainMenu_View", " Ansicht ", "View");
+
     QMenu* styles = menu(nullptr, "MainMenu_Styles", " Styles ", " Styles ");
     MainMenu_StylesDark = menu(styles, "MainMenu_StylesDark", "Dunkel", "Dunkel");
     MainMenu_StylesLight = menu(styles, "MainMenu_StylesLight", "Hell", "Hell");
