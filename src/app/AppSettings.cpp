@@ -122,6 +122,9 @@ SettingsReadResult ReadSettingsAtStart(const QString& programFolder)
     r.Text("SoundFontFile", s.SoundFontFile, {});
     r.Bool("SynthChorus", s.SynthChorus, true);
     r.Bool("SynthReverb", s.SynthReverb, true);
+    r.Int("StageFontSize", s.StageFontSize, 96);
+    r.Text("StageScreen", s.StageScreen, {});
+    r.Text("StageTheme", s.StageTheme, QStringLiteral("dark"));
     r.Text("StyleDarkToLoad", s.StyleDarkToLoad, {});
     r.Text("StyleLightToLoad", s.StyleLightToLoad, {});
     r.Bool("UseGermanChords", s.UseGermanChords, false);

@@ -44,6 +44,9 @@ struct AppSettings {
     QString SoundFontFile;       // the synthesizer's SoundFont; empty: the search list
     bool SynthChorus = true;
     bool SynthReverb = true;
+    int StageFontSize = 96;       // pixels of the stage view's current line
+    QString StageScreen;          // the screen the stage view opens on; empty: one beside the window
+    QString StageTheme = QStringLiteral("dark"); // or "light"
     QString StyleDarkToLoad;
     QString StyleLightToLoad;
     bool UseGermanChords = false;

@@ -27,6 +27,7 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QScreen;
 class QSpinBox;
 
 namespace lvapp {
@@ -38,6 +39,7 @@ class SynthHost;
 class TImportChordsForm;
 class TLyricsOffsetForm;
 class TOptionsForm;
+class TStageView;
 class TNewTrackBar;
 enum class ImportChordsShown;
 
@@ -137,6 +139,14 @@ public:
     // -- transposition and tempo (MainFormStage.cpp): the spin boxes beside the transport
     void SetTransposition(int semitones);
     void SetTempoPercent(int percent);
+    // -- the stage view (MainFormStage.cpp): full screen, fed from the highlight
+    void ShowStageView(bool show);
+    void SetStageTheme(bool light);
+    // The screen by its name; empty: the automatic choice (StageScreen()).
+    void SetStageScreen(const QString& name);
+    // The stored screen when it is there; else a screen other than this window's; else the
+    // primary one.
+    QScreen* StageScreen() const;
 
     // -- the keyboard commands (MainFormKeys.cpp); `key` is Qt's key code
     void KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress);
@@ -189,6 +199,10 @@ private:
     void SyncStageControls();
     // Ctrl with an arrow: transposition up/down, tempo faster/slower. True when it was one.
     bool StageKey(int key, Qt::KeyboardModifiers modifiers);
+    void BuildStageViewItems(QMenu* view);
+    void FillStageScreenMenu();
+    // The stage view shows page line `line` with `sungChars` sung, while it is open.
+    void FeedStageView(int line, int sungChars);
     void BuildMenus();
     void BuildLyricsReadingItems(QMenu* text);
     void ReopenWithReadingSettings();
@@ -292,6 +306,7 @@ public:
     QSpinBox* SpinTranspose = nullptr;
     QSpinBox* SpinTempo = nullptr;
     QLabel* L_Key = nullptr;
+    TStageView* StageView = nullptr; // made when first shown
     QFrame* PanelSlider = nullptr;
     TNewTrackBar* PosSlider = nullptr;
     QLineEdit* E_BaseDir = nullptr;

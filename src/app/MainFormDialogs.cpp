@@ -91,6 +91,8 @@ void TMainForm::ShowPage()
     FirstLine = true;
     if (!Player().Playing && PosSlider->value() > 0)
         PosSliderChange();
+    else if (!Player().Playing)
+        FeedStageView(0, 0); // while playing, the next display tick shows the new page
 }
 
 // ---- chord import -------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "MainForm.h"
 #include "NewTrackBar.h"
+#include "StageView.h"
 
 namespace lvapp {
 
@@ -28,6 +29,11 @@ int SeekDirection(int key, Qt::KeyboardModifiers m)
 
 void TMainForm::KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress)
 {
+    // The stage view comes and goes in every mode but a modal dialog's.
+    if (key == Qt::Key_F11 && !IgnorePlayerCommands && !repeatedKeypress) {
+        ShowStageView(!(StageView && StageView->isVisible()));
+        return;
+    }
     if (EditingChords || EditingText || IgnorePlayerCommands || OptionsFormVisible() || repeatedKeypress)
         return;
     if (StageKey(key, modifiers))

@@ -90,6 +90,7 @@ void TMainForm::BuildMenus()
 
     // The view stays usable while a song plays: the stage view and the set list are for then.
     MainMenu_View = menu(nullptr, "MainMenu_View", " Ansicht ", "View");
+    BuildStageViewItems(MainMenu_View);
 
     QMenu* styles = menu(nullptr, "MainMenu_Styles", " Styles ", " Styles ");
     MainMenu_StylesDark = menu(styles, "MainMenu_StylesDark", "Dunkel", "Dunkel");

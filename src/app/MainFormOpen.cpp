@@ -137,6 +137,7 @@ void TMainForm::ShowNoSong()
         doc_.Close();
     LeaveEditModes();
     MyMemo->clear();
+    FeedStageView(0, 0);
     MyMemo->setProperty("hasPopup", false);
     SetTextCommands(false);
     PosSlider->setRange(0, 0);

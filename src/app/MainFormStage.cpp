@@ -1,16 +1,26 @@
-// Transposition and tempo beside the transport: two spin boxes ("+2", "90 %"), the key they lead
-// to, and their keys (Ctrl+Up/Down, Ctrl+Left/Right). The document shows the page in the new
-// key; the player picks both values up on its next step, so they change while playing too.
+// For the stage: transposition and tempo beside the transport, two spin boxes ("+2", "90 %"),
+// the key they lead to, and their keys (Ctrl+Up/Down, Ctrl+Left/Right). The document shows the
+// page in the new key; the player picks both values up on its next step, so they change while
+// playing too. And the stage view (F11): full screen on the screen the user picks, fed from the
+// highlight, its theme and font size (Ctrl+Plus/Minus) kept in the settings.
 //
 // Threading: GUI thread only; the player's two values are atomics.
+#include <QAction>
+#include <QActionGroup>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
 #include "MainForm.h"
+#include "MyRegistry.h"
 #include "NamedWidgets.h"
 #include "NewTrackBar.h"
+#include "StageView.h"
+#include "stage/StageFrame.h"
 #include "stage/NoteTranspose.h"
 #include "stage/PlayTempo.h"
 
@@ -122,6 +132,17 @@ bool TMainForm::StageKey(int key, Qt::KeyboardModifiers modifiers)
 {
     if (!modifiers.testFlag(Qt::ControlModifier))
         return false;
+    // The stage view's size: Ctrl with plus or minus of the main keys. Ctrl with the keypad's
+    // plus and minus stays the transport's fast run.
+    if (StageView && StageView->isVisible() && !modifiers.testFlag(Qt::KeypadModifier)) {
+        const int step = key == Qt::Key_Plus || key == Qt::Key_Equal ? +1 : key == Qt::Key_Minus ? -1 : 0;
+        if (step != 0) {
+            StageView->SetFontPixels(StageView->FontPixels() + step * TStageView::kFontStepPixels);
+            settings_.StageFontSize = StageView->FontPixels();
+            WriteIntToReg(QStringLiteral("StageFontSize"), settings_.StageFontSize);
+            return true;
+        }
+    }
     switch (key) {
     case Qt::Key_Up:
         SpinTranspose->setValue(SpinTranspose->value() + 1);
@@ -138,6 +159,121 @@ bool TMainForm::StageKey(int key, Qt::KeyboardModifiers modifiers)
     default:
         return false;
     }
+}
+
+// ---- the stage view ------------------------------------------------------------------------------
+
+void TMainForm::BuildStageViewItems(QMenu* view)
+{
+    // F11 is one of the player's keys (MainFormKeys.cpp), so it works in the stage view as well
+    // as here; the menu only names it.
+    QAction* show = view->addAction(Text("Bühnenansicht", "Stage view") + QStringLiteral("\tF11"));
+    show->setObjectName(QStringLiteral("MainMenu_ViewStage"));
+    show->setCheckable(true);
+    connect(show, &QAction::triggered, this, &TMainForm::ShowStageView);
+
+    auto* themes = new QActionGroup(this);
+    const bool light = settings_.StageTheme == QLatin1String("light");
+    for (const bool isLight : {false, true}) {
+        QAction* theme = view->addAction(isLight ? Text("Bühnenansicht hell", "Light stage view")
+                                                 : Text("Bühnenansicht dunkel", "Dark stage view"));
+        theme->setObjectName(isLight ? QStringLiteral("MainMenu_ViewStageLight") : QStringLiteral("MainMenu_ViewStageDark"));
+        theme->setCheckable(true);
+        theme->setChecked(isLight == light);
+        themes->addAction(theme);
+        connect(theme, &QAction::triggered, this, [this, isLight] { SetStageTheme(isLight); });
+    }
+
+    QMenu* screens = view->addMenu(Text("Bildschirm der Bühnenansicht", "Stage view screen"));
+    screens->setObjectName(QStringLiteral("MainMenu_ViewStageScreen"));
+    screens->menuAction()->setObjectName(QStringLiteral("MainMenu_ViewStageScreen"));
+    connect(screens, &QMenu::aboutToShow, this, &TMainForm::FillStageScreenMenu);
+    // A choice only when there is one to make.
+    connect(view, &QMenu::aboutToShow, this,
+            [screens] { screens->menuAction()->setEnabled(QGuiApplication::screens().size() > 1); });
+    view->addSeparator();
+}
+
+void TMainForm::FillStageScreenMenu()
+{
+    auto* screens = findChild<QMenu*>(QStringLiteral("MainMenu_ViewStageScreen"));
+    screens->clear();
+    auto* group = new QActionGroup(screens);
+    auto add = [&](const QString& caption, const QString& name) {
+        QAction* a = screens->addAction(caption);
+        a->setCheckable(true);
+        a->setChecked(settings_.StageScreen == name);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, name] { SetStageScreen(name); });
+    };
+    add(Text("Automatisch", "Automatic"), QString());
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        add(QStringLiteral("%1 (%2 \u00D7 %3)").arg(screen->name()).arg(g.width()).arg(g.height()), screen->name());
+    }
+}
+
+QScreen* TMainForm::StageScreen() const
+{
+    const QList<QScreen*> all = QGuiApplication::screens();
+    for (QScreen* screen : all)
+        if (!settings_.StageScreen.isEmpty() && screen->name() == settings_.StageScreen)
+            return screen;
+    for (QScreen* screen : all)
+        if (screen != this->screen())
+            return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+void TMainForm::ShowStageView(bool show)
+{
+    if (!show) {
+        if (StageView)
+            StageView->hide();
+        Item("MainMenu_ViewStage")->setChecked(false);
+        return;
+    }
+    if (!StageView) {
+        StageView = new TStageView(lang_, this);
+        StageView->SetTheme(settings_.StageTheme == QLatin1String("light") ? TStageView::Theme::Light
+                                                                            : TStageView::Theme::Dark);
+        StageView->SetFontPixels(settings_.StageFontSize);
+        StageView->OnClosed = [this] { Item("MainMenu_ViewStage")->setChecked(false); };
+    }
+    Item("MainMenu_ViewStage")->setChecked(true);
+    // On a screen of its own the main window keeps the keyboard; on the same screen the stage
+    // view takes it (Esc leaves it, the player's keys work in both).
+    QScreen* screen = StageScreen();
+    StageView->ShowOn(screen, screen == this->screen());
+    FeedStageView(CurrentLine, StopCol);
+}
+
+void TMainForm::SetStageTheme(bool light)
+{
+    settings_.StageTheme = light ? QStringLiteral("light") : QStringLiteral("dark");
+    WriteStrToReg(QStringLiteral("StageTheme"), settings_.StageTheme);
+    Item(light ? "MainMenu_ViewStageLight" : "MainMenu_ViewStageDark")->setChecked(true);
+    if (StageView)
+        StageView->SetTheme(light ? TStageView::Theme::Light : TStageView::Theme::Dark);
+}
+
+void TMainForm::SetStageScreen(const QString& name)
+{
+    settings_.StageScreen = name;
+    WriteStrToReg(QStringLiteral("StageScreen"), name);
+    if (StageView && StageView->isVisible())
+        ShowStageView(true);
+}
+
+void TMainForm::FeedStageView(int line, int sungChars)
+{
+    if (!StageView || !StageView->isVisible())
+        return;
+    if (!doc_.Loaded()) {
+        StageView->SetFrame({});
+        return;
+    }
+    StageView->SetFrame(lv::MakeStageFrame(ViewLines(), line, sungChars, doc_.ChordRules()));
 }
 
 } // namespace lvapp

@@ -246,6 +246,7 @@ void TMainForm::ShowSelection(int line, int firstVisibleLine, int lengthChars)
     selection.setPosition(end, QTextCursor::KeepAnchor);
     MyMemo->setTextCursor(selection);
     MyMemo->verticalScrollBar()->setValue(firstVisibleLine);
+    FeedStageView(line, lengthChars);
 }
 
 void TMainForm::ResetSelection()

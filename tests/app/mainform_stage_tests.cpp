@@ -1,6 +1,7 @@
 // The transposition and tempo controls beside the transport: the spin boxes, their keys, the page
 // and key in the new key, the position following the tempo, and the question before a transposed
-// save. The window plays to a recording output on a clock the test moves.
+// save. The stage view: following the player, its keys, and its stored theme and size. The window
+// plays to a recording output on a clock the test moves.
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,10 +14,22 @@
 #include "AppTestSupport.h"
 #include "MainForm.h"
 #include "NewTrackBar.h"
+#include "StageView.h"
 #include "song/MidiVocabulary.h"
 
 using namespace lvapp;
 using namespace lvtest;
+
+namespace lv {
+// How QCOMPARE prints a stage frame: current line [sung] | next lines.
+char* toString(const StageFrame& f)
+{
+    std::string text = f.Current.Chords + " / " + f.Current.Lyrics + " [" + std::to_string(f.SungChars) + "]";
+    for (const StageLine& next : f.Next)
+        text += " | " + next.Chords + " / " + next.Lyrics;
+    return qstrdup(text.c_str());
+}
+} // namespace lv
 
 namespace {
 
@@ -30,6 +43,17 @@ Bytes ChordSong()
     t.Ev(0, {0x90, 65, 100}).Lyric(0, "Sing ").Lyric(240, "a").Lyric(240, "long ").Lyric(480, "with ");
     t.Ev(0, {0x80, 65, 0}).Ev(0, {0x90, 60, 90}).Lyric(480, "me\r").Ev(480, {0x80, 60, 0});
     t.End(960);
+    return Smf(0, 480, {t});
+}
+
+// Three lyric lines, the first with a chord line; 500 ms per beat, a syllable every beat.
+Bytes ThreeLineSong()
+{
+    Track t;
+    t.Tempo(0, 500000).TimeSig(0, 4, 2);
+    t.Lyric(0, "C       G\r").Lyric(0, "One ").Lyric(480, "two\r").Lyric(480, "three ").Lyric(480, "four\r");
+    t.Lyric(480, "five\r").Ev(0, {0x90, 60, 90}).Ev(480, {0x80, 60, 0});
+    t.End(480);
     return Smf(0, 480, {t});
 }
 
@@ -153,6 +177,93 @@ private slots:
         QCOMPARE(note, firstNote);
         // The window still shows the song transposed.
         QCOMPARE(FirstLine(*f), QStringLiteral("G    D/F# Em"));
+    }
+
+    // ---- the stage view
+
+    void stageViewFollowsThePlayer()
+    {
+        auto f = MakeTestWindow(*dir, &player);
+        OpenInWindow(*f, dialogs, *dir, ThreeLineSong());
+        Press(f.get(), Qt::Key_F11, Qt::NoModifier);
+        QVERIFY(f->StageView && f->StageView->isVisible());
+        QVERIFY(f->findChild<QAction*>("MainMenu_ViewStage")->isChecked());
+        using Line = lv::StageLine;
+        QCOMPARE(f->StageView->Frame(), (lv::StageFrame{Line{"C       G", "One two"}, 0,
+                                                         {Line{"", "three four"}, Line{"", "five"}}}));
+        f->Btn_PlayClick();
+        player->Advance(600); // "two" is sung from 500 ms
+        f->DisplayTimerTimer();
+        QCOMPARE(f->StageView->Frame().SungChars, 7);
+        player->Advance(500); // the second line's first syllable
+        f->DisplayTimerTimer();
+        QCOMPARE(f->StageView->Frame(), (lv::StageFrame{Line{"", "three four"}, 6, {Line{"", "five"}}}));
+        f->Btn_StopClick();
+        f->Btn_StopClick(); // back to the start
+        QCOMPARE(f->StageView->Frame().Current.Lyrics, std::string("One two"));
+        QCOMPARE(f->StageView->Frame().SungChars, 0);
+        // A new key shows at once.
+        Press(f.get(), Qt::Key_Up);
+        QCOMPARE(QString::fromStdString(f->StageView->Frame().Current.Chords), QStringLiteral("Db      Ab"));
+    }
+
+    void stageViewDrawsTheSungPartInItsColour()
+    {
+        auto f = MakeTestWindow(*dir, &player);
+        OpenInWindow(*f, dialogs, *dir, ThreeLineSong());
+        f->ShowStageView(true);
+        auto sungPixels = [&] {
+            const QImage image = f->StageView->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += image.pixelColor(x, y) == QColor(0x30, 0xE0, 0xFF);
+            return n;
+        };
+        QCOMPARE(sungPixels(), 0);
+        f->Btn_PlayClick();
+        player->Advance(600);
+        f->DisplayTimerTimer();
+        QVERIFY(sungPixels() > 0);
+        f->Btn_StopClick();
+    }
+
+    void stageViewKeysAndStoredLook()
+    {
+        auto f = MakeForm();
+        Press(f.get(), Qt::Key_F11, Qt::NoModifier);
+        TStageView* view = f->StageView;
+        QCOMPARE(view->FontPixels(), TStageView::kDefaultFontPixels);
+        QCOMPARE(view->CurrentTheme(), TStageView::Theme::Dark);
+        Press(f.get(), Qt::Key_Plus);
+        Press(f.get(), Qt::Key_Plus);
+        Press(f.get(), Qt::Key_Minus);
+        QCOMPARE(view->FontPixels(), TStageView::kDefaultFontPixels + TStageView::kFontStepPixels);
+        QCOMPARE(StoredRaw("StageFontSize").toInt(), view->FontPixels());
+        // Ctrl with the keypad's plus is the transport's fast run, not the size.
+        Press(f.get(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        Press(f.get(), Qt::Key_Plus, Qt::KeypadModifier); // the key's release ends the run
+        QCOMPARE(view->FontPixels(), TStageView::kDefaultFontPixels + TStageView::kFontStepPixels);
+        f->findChild<QAction*>("MainMenu_ViewStageLight")->trigger();
+        QCOMPARE(view->CurrentTheme(), TStageView::Theme::Light);
+        QCOMPARE(StoredRaw("StageTheme").toString(), QStringLiteral("light"));
+
+        // Esc in the stage view leaves it; F11 brings it back and takes it away.
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(!view->isVisible());
+        QVERIFY(!f->findChild<QAction*>("MainMenu_ViewStage")->isChecked());
+        Press(f.get(), Qt::Key_F11, Qt::NoModifier);
+        QVERIFY(view->isVisible());
+        Press(view, Qt::Key_F11, Qt::NoModifier); // from the stage view too
+        QVERIFY(!view->isVisible());
+
+        // The next start shows the stored look.
+        f.reset();
+        auto again = MakeForm();
+        again->ShowStageView(true);
+        QCOMPARE(again->StageView->FontPixels(), TStageView::kDefaultFontPixels + TStageView::kFontStepPixels);
+        QCOMPARE(again->StageView->CurrentTheme(), TStageView::Theme::Light);
+        QVERIFY(again->findChild<QAction*>("MainMenu_ViewStageLight")->isChecked());
     }
 };
 
