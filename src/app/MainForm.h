@@ -256,6 +256,7 @@ private:
     void SetPlayLED(bool on);
     void SetPlayingMenus(bool playing);
     void ShowTimeHint(int timeMs);
+    void ShowTempoHint();
     lv::MusicalPosition ShowSegmentOfTime(int timeMs);
     void ShowMeasureBeat(const lv::MusicalPosition& position);
     void SelectSyllable(int positionTicks, int extraLength = 0);

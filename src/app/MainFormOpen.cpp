@@ -96,7 +96,7 @@ void TMainForm::DateiOeffnen(const QString& FileToOpen)
     CurrentLine = 0;
     FirstLine = true;
     FirstVisibleLine = 0;
-    L_SongPosition->setToolTip(QString::fromStdString(lv::TempoHintText(std::uint16_t(CurrentTempo))));
+    ShowTempoHint();
     L_SongPosition->setText(QStringLiteral("1:01"));
     PosSlider->setRange(0, qMax(0, doc_.GetSong().SongLength));
     PosSlider->setToolTip(QStringLiteral("0 ms"));

@@ -113,8 +113,10 @@ void TMainForm::SetTempoPercent(int percent)
         const QSignalBlocker quiet(SpinTempo);
         SpinTempo->setValue(snapped);
     }
-    if (doc_.Loaded())
+    if (doc_.Loaded()) {
         ShowTimeHint(PosSlider->value());
+        ShowTempoHint();
+    }
 }
 
 void TMainForm::SyncStageControls()

@@ -180,6 +180,13 @@ void TMainForm::TransportMessage(const QString& text)
     CurrentDialogs().Message(this, kTitle, text, Dialogs::Icon::None);
 }
 
+// The tempo hint of the position label: the beats per minute heard at the playing tempo.
+void TMainForm::ShowTempoHint()
+{
+    L_SongPosition->setToolTip(
+        QString::fromStdString(lv::TempoHintText(std::uint16_t(lv::PlayedBpm(CurrentTempo, Player().TempoPercent.load())))));
+}
+
 void TMainForm::ShowTimeHint(int timeMs)
 {
     // The time as the listener meets it: at half tempo a minute of song lasts two.
@@ -194,7 +201,7 @@ lv::MusicalPosition TMainForm::ShowSegmentOfTime(int timeMs)
     if (position.Segment != CurrentTimeZone) {
         CurrentTimeZone = position.Segment;
         CurrentTempo = position.Tempo;
-        L_SongPosition->setToolTip(QString::fromStdString(lv::TempoHintText(position.Tempo)));
+        ShowTempoHint();
     }
     SongPositionTicks = position.SongPositionTicks;
     return position;
@@ -263,8 +270,9 @@ void TMainForm::ShowSongStart()
 {
     const lv::Song& song = doc_.GetSong();
     L_SongPosition->setText(QStringLiteral("1.01"));
-    L_SongPosition->setToolTip(
-        QString::fromStdString(lv::TempoHintText(song.TempoArray.empty() ? 0 : song.TempoArray[0].Tempo)));
+    CurrentTimeZone = 0;
+    CurrentTempo = song.TempoArray.empty() ? 0 : song.TempoArray[0].Tempo;
+    ShowTempoHint();
     PosSlider->setToolTip(QStringLiteral("0 ms"));
     PosSlider->setValue(0);
 }

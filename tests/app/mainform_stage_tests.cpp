@@ -135,6 +135,7 @@ private slots:
         auto* slider = Find<TNewTrackBar>(*f, "PosSlider");
         QCOMPARE(slider->value(), 500);                  // song time: half of the real second
         QCOMPARE(slider->toolTip(), QStringLiteral("1.000 s")); // the time the listener heard
+        QCOMPARE(Find<QLabel>(*f, "L_SongPosition")->toolTip(), QStringLiteral("Tempo: 60")); // and its beat
         // The sung part of the line is the song's at 500 ms ("with " at 1000 ms is still to come).
         QCOMPARE(Find<QPlainTextEdit>(*f, "MyMemo")->textCursor().selectedText(), QStringLiteral("Sing along "));
         // Faster now: the position goes on from where it was.

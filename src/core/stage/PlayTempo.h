@@ -25,4 +25,7 @@ constexpr std::int64_t PlayTimeOfSongTime(std::int64_t songMs, int percent)
     return songMs * 100 / ClampTempoPercent(percent);
 }
 
+// The beats per minute heard of a song tempo played at `percent`, rounded.
+constexpr int PlayedBpm(int songBpm, int percent) { return (songBpm * ClampTempoPercent(percent) + 50) / 100; }
+
 } // namespace lv

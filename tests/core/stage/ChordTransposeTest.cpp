@@ -74,5 +74,8 @@ TEST(PlayTempo, ScalesTimeBothWays)
     EXPECT_EQ(PlayTimeOfSongTime(60000, 50), 120000);
     EXPECT_EQ(PlayTimeOfSongTime(60000, 150), 40000);
     EXPECT_EQ(PlayTimeOfSongTime(1000, 20), 2000); // clamped to 50 %
+    EXPECT_EQ(PlayedBpm(120, 50), 60);
+    EXPECT_EQ(PlayedBpm(93, 50), 47);              // 46.5 rounds up
+    EXPECT_EQ(PlayedBpm(120, 100), 120);
     EXPECT_EQ(ClampTempoPercent(400), 200);
 }
