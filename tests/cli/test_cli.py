@@ -475,6 +475,66 @@ class TransposeCli(unittest.TestCase):
         self.assertNotEqual(r.returncode, 0)
 
 
+class RenderStageCli(unittest.TestCase):
+    """render --tempo and --transpose, checked on the audio: where a note starts, and its pitch."""
+
+    RATE = 44100
+
+    @classmethod
+    def setUpClass(cls):
+        # 120 bpm, 480 ticks a quarter: one flute A4 (440 Hz, nearly a sine) from 1000 ms to 2000 ms.
+        track = (meta(0, 0x51, bytes([0x07, 0xA1, 0x20])) + bytes([0x00, 0xC0, 73])
+                 + vlq(960) + bytes([0x90, 69, 100]) + vlq(960) + bytes([0x80, 69, 0]) + END)
+        cls.song = write_temp(smf(0, 480, [track]))
+        cls.dir = tempfile.TemporaryDirectory()
+
+    @classmethod
+    def tearDownClass(cls):
+        os.unlink(cls.song)
+        cls.dir.cleanup()
+
+    def render(self, *options):
+        import wave
+        path = os.path.join(self.dir.name, "out.wav")
+        r = run("render", self.song, path, "--no-reverb", "--no-chorus", *options)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with wave.open(path) as w:
+            self.assertEqual((w.getframerate(), w.getsampwidth()), (self.RATE, 2))
+            channels = w.getnchannels()
+            frames = w.readframes(w.getnframes())
+        left = struct.unpack(f"<{len(frames) // 2}h", frames)[::channels]
+        return left
+
+    def onset_ms(self, samples):
+        loud = max(abs(x) for x in samples)
+        first = next(i for i, x in enumerate(samples) if abs(x) > loud // 20)
+        return first * 1000 / self.RATE
+
+    def pitch_hz(self, samples):
+        """The fundamental of a steady stretch, from the autocorrelation's highest peak."""
+        start = next(i for i, x in enumerate(samples) if abs(x) > 1000) + self.RATE // 5
+        piece = samples[start:start + 4096]
+        def corr(lag):
+            return sum(piece[i] * piece[i + lag] for i in range(len(piece) - 400))
+        lags = range(50, 200)  # 220 ... 880 Hz
+        values = {lag: corr(lag) for lag in lags}
+        best = max(lags[1:-1], key=values.get)
+        a, b, c = values[best - 1], values[best], values[best + 1]
+        refined = best + 0.5 * (a - c) / (a - 2 * b + c)  # the peak between the lags
+        return self.RATE / refined
+
+    def test_tempo_moves_the_note_in_time(self):
+        for tempo, expected in (("100", 1000), ("50", 2000), ("200", 500)):
+            onset = self.onset_ms(self.render("--tempo", tempo))
+            self.assertAlmostEqual(onset, expected, delta=30, msg=f"--tempo {tempo}")
+
+    def test_transpose_two_plays_two_semitones_higher(self):
+        plain = self.pitch_hz(self.render())
+        self.assertAlmostEqual(plain, 440, delta=440 * 0.01)
+        up = self.pitch_hz(self.render("--transpose", "2"))
+        self.assertAlmostEqual(up / plain, 2 ** (2 / 12), delta=0.01)
+
+
 class ImportThenSaveCli(unittest.TestCase):
     """save and export after a chord import, as after "Importieren" and "OK" in the window."""
 
