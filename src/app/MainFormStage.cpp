@@ -218,13 +218,12 @@ void TMainForm::FillStageScreenMenu()
 QScreen* TMainForm::StageScreen() const
 {
     const QList<QScreen*> all = QGuiApplication::screens();
-    for (QScreen* screen : all)
-        if (!settings_.StageScreen.isEmpty() && screen->name() == settings_.StageScreen)
-            return screen;
-    for (QScreen* screen : all)
-        if (screen != this->screen())
-            return screen;
-    return QGuiApplication::primaryScreen();
+    QStringList names;
+    for (const QScreen* screen : all)
+        names << screen->name();
+    const int chosen = ChooseStageScreen(names, settings_.StageScreen, int(all.indexOf(this->screen())),
+                                         int(all.indexOf(QGuiApplication::primaryScreen())));
+    return chosen >= 0 && chosen < all.size() ? all[chosen] : QGuiApplication::primaryScreen();
 }
 
 void TMainForm::ShowStageView(bool show)

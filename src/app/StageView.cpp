@@ -181,4 +181,14 @@ void TStageView::closeEvent(QCloseEvent* event)
         OnClosed();
 }
 
+int ChooseStageScreen(const QStringList& screens, const QString& stored, int windowScreen, int primary)
+{
+    if (!stored.isEmpty() && screens.contains(stored))
+        return int(screens.indexOf(stored));
+    for (int i = 0; i < screens.size(); ++i)
+        if (i != windowScreen)
+            return i;
+    return primary;
+}
+
 } // namespace lvapp

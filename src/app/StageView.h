@@ -5,6 +5,7 @@
 // window feeds it the frame of its highlight); Esc closes it.
 //
 // Threading: GUI thread only.
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -60,5 +61,10 @@ private:
     Theme theme_ = Theme::Dark;
     int fontPixels_ = kDefaultFontPixels;
 };
+
+// The screen the stage view opens on, as an index into `screens` (their names): the one named
+// `stored` when it is there; else the first one that is not `windowScreen` (the main window's);
+// else `primary`.
+int ChooseStageScreen(const QStringList& screens, const QString& stored, int windowScreen, int primary);
 
 } // namespace lvapp

@@ -229,6 +229,28 @@ private slots:
         f->Btn_StopClick();
     }
 
+    void stageScreenChoice_data()
+    {
+        QTest::addColumn<QStringList>("screens");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("windowScreen");
+        QTest::addColumn<int>("chosen");
+        const QStringList two{"HDMI-1", "DP-2"};
+        QTest::newRow("the stored one") << two << "DP-2" << 1 << 1;
+        QTest::newRow("the stored one, on the window's screen too") << two << "HDMI-1" << 0 << 0;
+        QTest::newRow("none stored: beside the window") << two << "" << 0 << 1;
+        QTest::newRow("the stored one gone: beside the window") << two << "VGA-1" << 1 << 0;
+        QTest::newRow("one screen") << QStringList{"eDP-1"} << "DP-2" << 0 << 0;
+    }
+    void stageScreenChoice()
+    {
+        QFETCH(QStringList, screens);
+        QFETCH(QString, stored);
+        QFETCH(int, windowScreen);
+        QFETCH(int, chosen);
+        QCOMPARE(ChooseStageScreen(screens, stored, windowScreen, 0), chosen);
+    }
+
     void stageViewKeysAndStoredLook()
     {
         auto f = MakeForm();
