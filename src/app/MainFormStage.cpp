@@ -200,6 +200,7 @@ void TMainForm::FillStageScreenMenu()
 {
     auto* screens = findChild<QMenu*>(QStringLiteral("MainMenu_ViewStageScreen"));
     screens->clear();
+    qDeleteAll(screens->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
     auto* group = new QActionGroup(screens);
     auto add = [&](const QString& caption, const QString& name) {
         QAction* a = screens->addAction(caption);
