@@ -164,6 +164,9 @@ namespace lv {
 
 ImportRun SongDocument::RunChordImport()
 {
+    // The import reads and writes the page in the song's own key; a transposition is laid on
+    // its chord lines again afterwards, in the key it found.
+    UntransposePage();
     const ImportRun run =
         RunImport(*song_, import_, {settings_.UseGermanChords, settings_.ChordTextArray}, settings_.CurrLanguage);
     KeySignature = import_.Key ? import_.Key->KeySignature : "-";
@@ -179,6 +182,7 @@ ImportRun SongDocument::RunChordImport()
             ImportedXfChords.push_back(e);
         }
     }
+    TransposePage();
     return run;
 }
 
@@ -213,9 +217,11 @@ void SongDocument::ChangeTrackLists(const std::function<void()>& change)
 
 void SongDocument::RemoveChordImport()
 {
+    UntransposePage();
     RemoveImportedChords(*song_, import_);
     KeySignature = "-";
     ImportedXfChords.clear();
+    TransposePage();
 }
 
 } // namespace lv

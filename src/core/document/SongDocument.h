@@ -163,6 +163,10 @@ private:
     bool lyricsChordsPresent_ = false;
     bool lyricsChordsNormal_ = false;
     std::optional<EditChordsCopy> editChords_;
+    // The page's chord lines back in the song's own key, and again in the shown key.
+    void UntransposePage();
+    void TransposePage();
+
     int transposition_ = 0;
     std::vector<TransposedPiece> transposedPieces_;
     bool lyricsTrackTransposed_ = false; // the page was written back while transposed

@@ -37,11 +37,24 @@ int SongDocument::SetTransposition(int semitones)
     semitones = std::clamp(semitones, kMinTransposition, kMaxTransposition);
     if (!song_ || semitones == transposition_)
         return transposition_ = song_ ? semitones : 0;
-    RestorePageChords(*song_, transposedPieces_);
+    UntransposePage();
     transposition_ = semitones;
+    TransposePage();
+    return transposition_;
+}
+
+void SongDocument::UntransposePage()
+{
+    RestorePageChords(*song_, transposedPieces_);
+    transposedPieces_.clear();
+}
+
+void SongDocument::TransposePage()
+{
+    if (transposition_ == 0)
+        return;
     const ChordSpelling spelling{KeySpellingPreference(ShownKey()), settings_.UseGermanChords};
     transposedPieces_ = TransposePageChords(*song_, transposition_, spelling, ChordRules());
-    return transposition_;
 }
 
 MidiSaveResult SongDocument::SaveMidi(const std::string& path, MidiSaveFormat format, bool writeTransposed) const

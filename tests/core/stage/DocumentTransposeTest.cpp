@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "MidiBytes.h"
+#include "chordimport/ImportSession.h"
 #include "document/SongDocument.h"
 #include "song/MidiVocabulary.h"
 
@@ -68,4 +69,41 @@ TEST(DocumentTranspose, PageKeyAndSaveFollowTheTransposition)
     plain.Open(path.string());
     std::filesystem::remove(path);
     EXPECT_EQ(plain.PageText(), original);
+}
+
+TEST(DocumentTranspose, AChordImportWhileTransposedShowsItsChordsInTheShownKey)
+{
+    SongDocument doc;
+    doc.Open(LYRA_DATA_DIR "/demo/amazing-grace.mid"); // in G, with XF chords
+    ASSERT_TRUE(doc.Loaded());
+    doc.SetTransposition(2);
+    PrepareImportDialog(doc.GetSong(), doc.ImportState(), Language::English);
+    SelectXFSource(doc.ImportState());
+    doc.RunChordImport();
+    EXPECT_EQ(doc.ShownKey(), "A");
+    EXPECT_EQ(doc.PageText().rfind(" A                 D         A", 0), 0u) << doc.PageText();
+    // Run again (another choice in the import window): still moved once, not twice.
+    doc.RunChordImport();
+    EXPECT_EQ(doc.PageText().rfind(" A                 D         A", 0), 0u) << doc.PageText();
+    doc.SetTransposition(0);
+    EXPECT_EQ(doc.PageText().rfind(" G                 C         G", 0), 0u) << doc.PageText();
+    // Taken back while transposed: the page's own lines, nothing left of the import.
+    doc.SetTransposition(-1);
+    doc.RemoveChordImport();
+    EXPECT_EQ(doc.PageText().find("Gb"), std::string::npos) << doc.PageText();
+    EXPECT_EQ(doc.PageText().rfind("Amazing grace", 0), 0u) << doc.PageText();
+}
+
+TEST(DocumentTranspose, AnImportOverAPageWithItsOwnChordLinesMovesThemOnce)
+{
+    SongDocument doc;
+    doc.OpenBytes("f.mid", AsString(ChordLineSong()));
+    ASSERT_TRUE(doc.Loaded());
+    const std::string original = doc.PageText();
+    doc.SetTransposition(2);
+    PrepareImportDialog(doc.GetSong(), doc.ImportState(), Language::English);
+    doc.RunChordImport(); // nothing to import here: the page's own chord line stays as shown
+    EXPECT_NE(doc.PageText().find("G    D/F# Em"), std::string::npos) << doc.PageText();
+    doc.SetTransposition(0);
+    EXPECT_EQ(doc.PageText(), original);
 }
