@@ -7,6 +7,7 @@
 #include "FileBytes.h"
 #include "SharedData.h"
 
+#include "chordimport/ImportSession.h"
 #include "document/SongDocument.h"
 #include "song/MidiError.h"
 
@@ -62,6 +63,21 @@ const std::map<std::string, Expected>& Table()
     return table;
 }
 
+// The page after importing chords from the given channels, with the broken-chord switch as given;
+// empty when the import found no chords.
+std::string ImportedPage(const std::string& path, const std::string& bytes, const std::array<bool, 16>& channels,
+                         bool brokenChords)
+{
+    SongDocument doc;
+    doc.OpenBytes(path, bytes);
+    PrepareImportDialog(doc.GetSong(), doc.ImportState(), Language::English);
+    SelectMidiSource(doc.ImportState());
+    doc.ImportState().Options.Channels = channels;
+    doc.ImportState().Options.BrokenChords = brokenChords;
+    const ImportRun run = doc.RunChordImport();
+    return run.Status == ImportStatus::Ok && run.Inserted ? doc.PageText() : std::string{};
+}
+
 std::int32_t LyricEvents(const Song& song)
 {
     std::int32_t n = 0;
@@ -112,4 +128,45 @@ TEST(RealFiles, EachFileOpensOrFailsAsRecorded)
     }
     for (const auto& [name, expected] : Table())
         EXPECT_TRUE(seen.count(name)) << name << " is missing from " << dir;
+}
+
+// The broken-chord analysis only steps in where the chords that sound together are not enough:
+// every file of the wild that gives chords without it gives the same page with it, whether all
+// channels are ticked or one alone.
+TEST(RealFiles, ChordsThatImportWithoutBrokenChordsStayTheSameWithThem)
+{
+    const std::filesystem::path dir = std::filesystem::path(LYRA_SHARED_DIR) / "testdata" / "real";
+    LYRA_REQUIRE_SHARED(dir);
+    int comparedImports = 0;
+    for (const auto& [name, expected] : Table()) {
+        if (!expected.opens || expected.syllables == 0)
+            continue;
+        SCOPED_TRACE(name);
+        const std::string path = (dir / name).string();
+        const std::string bytes = lvtest::ReadFileBytes(path);
+        {
+            SongDocument doc;
+            doc.OpenBytes(path, bytes);
+            if (doc.LyricsChordsPresent())
+                continue; // the import refuses a page that has chord lines already
+        }
+        std::vector<std::array<bool, 16>> tickings;
+        std::array<bool, 16> all{};
+        all.fill(true);
+        all[9] = false;
+        tickings.push_back(all);
+        for (int ch = 0; ch < 16; ++ch) {
+            std::array<bool, 16> one{};
+            one[std::size_t(ch)] = true;
+            tickings.push_back(one);
+        }
+        for (const auto& channels : tickings) {
+            const std::string before = ImportedPage(path, bytes, channels, false);
+            if (before.empty())
+                continue;
+            ++comparedImports;
+            EXPECT_EQ(ImportedPage(path, bytes, channels, true), before);
+        }
+    }
+    EXPECT_GT(comparedImports, 20); // the files do give chords: the comparison is not empty
 }
