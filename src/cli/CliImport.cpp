@@ -57,6 +57,18 @@ bool ParseChannels(const std::string& text, std::array<bool, 16>& boxes)
     return any;
 }
 
+void BrokenChordsArgs::Add(CLI::App* cmd)
+{
+    auto* modeOption =
+        cmd->add_option("--broken-chords", mode,
+                        "on: a channel of arpeggios, picking or pedalled notes is named window by window "
+                        "when the chords that sound together are too few; off: only chords whose notes "
+                        "sound together")
+            ->capture_default_str()
+            ->check(CLI::IsMember({"on", "off"}));
+    cmd->add_flag("--no-broken-chords", off, "The same as --broken-chords off")->excludes(modeOption);
+}
+
 void ImportArgs::Add(CLI::App* cmd, bool fromRequired)
 {
     auto* fromOption = cmd->add_option("--from", from, "Import chords from XF chords or MIDI tracks first")
@@ -75,8 +87,7 @@ void ImportArgs::Add(CLI::App* cmd, bool fromRequired)
     cmd->add_flag("--sharp", sharp, "Spell with sharps (before the key detection)")->excludes(flatFlag);
     cmd->add_option("--offset", offset, "Ticks the chords come early; default 0 for MIDI, the estimate for XF")
         ->check(CLI::Range(0, 1000));
-    cmd->add_flag("--no-broken-chords", noBrokenChords,
-                  "Only chords whose notes sound together (no arpeggios, picking or pedalled notes)");
+    brokenChords.Add(cmd);
     text.Add(cmd);
 }
 
@@ -124,7 +135,7 @@ ImportOutcome RunImportIfAsked(const CliContext& ctx, lv::SongDocument& doc, con
         lv::ClickSharp(options);
     if (args.offset)
         options.Offset = std::clamp(*args.offset, 0, 1000);
-    options.BrokenChords = !args.noBrokenChords;
+    options.BrokenChords = args.brokenChords.On();
 
     const lv::ImportRun run = doc.RunChordImport();
     doc.AcceptChordImport();

@@ -21,13 +21,22 @@ struct ChordTextArgs {
     lv::ChordLineRules Rules() const;
 };
 
+// "Gebrochene Akkorde erkennen": `--broken-chords on|off`, with `--no-broken-chords` as a short form.
+struct BrokenChordsArgs {
+    std::string mode = "on";
+    bool off = false;
+
+    void Add(CLI::App* cmd);
+    bool On() const { return !off && mode == "on"; }
+};
+
 // The import dialog's choices after "Importieren".
 struct ImportArgs {
     std::string from; // "xf", "midi", or empty for no import
     std::string channels = "all";
     int bass = 0;     // 0: as the dialog presets it
     bool flat = false, sharp = false;
-    bool noBrokenChords = false;
+    BrokenChordsArgs brokenChords;
     std::optional<int> offset;
     ChordTextArgs text;
 

@@ -65,14 +65,14 @@ void Register(CLI::App& app, CliContext& ctx)
     {
         auto* cmd = app.add_subcommand("analyse", "Chords per MIDI channel, as the import dialog shows them (JSON)");
         auto file = std::make_shared<std::string>();
-        auto noBroken = std::make_shared<bool>(false);
+        auto broken = std::make_shared<BrokenChordsArgs>();
         cmd->add_option("FILE", *file, "MIDI file")->required();
-        cmd->add_flag("--no-broken-chords", *noBroken, "Count only chords whose notes sound together");
-        cmd->callback([&ctx, file, noBroken] {
+        broken->Add(cmd);
+        cmd->callback([&ctx, file, broken] {
             auto doc = OpenDocument(ctx, *file);
             lv::ImportDialogState state;
             lv::PrepareImportDialog(doc->GetSong(), state, ctx.Lang());
-            state.Options.BrokenChords = !*noBroken;
+            state.Options.BrokenChords = broken->On();
             lv::UpdateChannelCaptions(doc->GetSong(), state);
             PrintJson(AnalyseJson(doc->GetSong(), state));
         });

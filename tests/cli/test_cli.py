@@ -330,15 +330,23 @@ class BrokenChordsCli(unittest.TestCase):
         out = json.loads(r.stdout)
         self.assertEqual([c["name"] for c in out["chords"]], ["C", "F", "G7", "Am"] * 2)
         self.assertEqual(out["message"], "8 different chords found (broken chords: channel 1)")
-        r = run("--lang", "de", "chords", self.path, "--from", "midi", "--channels", "1", "--no-broken-chords")
-        self.assertEqual(r.returncode, 3)
-        self.assertEqual(r.stderr.strip(), "Leider zu wenig Akkorde gefunden!")
+        for switch in (["--broken-chords", "off"], ["--no-broken-chords"]):
+            with self.subTest(switch=switch):
+                r = run("--lang", "de", "chords", self.path, "--from", "midi", "--channels", "1", *switch)
+                self.assertEqual(r.returncode, 3)
+                self.assertEqual(r.stderr.strip(), "Leider zu wenig Akkorde gefunden!")
+        r = run("chords", self.path, "--from", "midi", "--channels", "1", "--broken-chords", "on", "--json")
+        self.assertEqual(len(json.loads(r.stdout)["chords"]), 8, r.stderr)
+        r = run("chords", self.path, "--from", "midi", "--broken-chords", "maybe")
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("--broken-chords", r.stderr)
 
     def test_analyse_counts_them_where_nothing_sounds_together(self):
         first = json.loads(run("analyse", self.path).stdout)["channels"][0]
         self.assertEqual((first["count"], first.get("brokenChords")), (8, True))
-        first = json.loads(run("analyse", self.path, "--no-broken-chords").stdout)["channels"][0]
-        self.assertEqual((first["count"], "brokenChords" in first), (0, False))
+        for switch in (["--broken-chords", "off"], ["--no-broken-chords"]):
+            first = json.loads(run("analyse", self.path, *switch).stdout)["channels"][0]
+            self.assertEqual((first["count"], "brokenChords" in first), (0, False), switch)
 
 
 class SaveCli(unittest.TestCase):
