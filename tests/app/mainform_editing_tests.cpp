@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "AppTestSupport.h"
+#include "ChordSheet.h"
 #include "NewTrackBar.h"
 
 using namespace lvapp;
@@ -335,6 +336,32 @@ private slots:
         QCOMPARE(Memo(*f)->toPlainText(), QString("Oh say\ncan you see\n"));
         QVERIFY(Find(*f, "MainMenu_TextExtrPunct")->isEnabled());
         QVERIFY(Find(*f, "MainMenu_TextSpeichern")->isEnabled());
+    }
+
+    // A line too long for the paper is cut at the margin by the columns it takes in the
+    // fixed-pitch font, never wrapped.
+    void cutLinesCountDisplayColumns_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("fits") << "C   G" << 5 << "C   G";
+        QTest::newRow("one too many") << "C   G7" << 5 << QString("C   ") + QChar(lvprint::kCutMark);
+        QTest::newRow("wide characters take two") << QString::fromUtf8("愛してる") << 6
+                                                  << QString::fromUtf8("愛し") + QChar(lvprint::kCutMark);
+        QTest::newRow("a wide one straddling the mark goes") << QString::fromUtf8("a愛して") << 5
+                                                             << QString::fromUtf8("a愛") + QChar(lvprint::kCutMark);
+        QTest::newRow("combining marks take none") << QString::fromUtf8("Ha\u0300 No\u0323i") << 6
+                                                   << QString::fromUtf8("Ha\u0300 No\u0323i");
+        QTest::newRow("a mark stays with its letter") << QString::fromUtf8("Ha\u0300 No\u0323i") << 5
+                                                      << QString::fromUtf8("Ha\u0300 N") + QChar(lvprint::kCutMark);
+    }
+    void cutLinesCountDisplayColumns()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, columns);
+        QFETCH(QString, printed);
+        QCOMPARE(lvprint::CutLine(line, columns), printed);
     }
 
     // The chord sheet goes through the preview; printed into a PDF it holds the title, the page

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "util/Cp1252.h"
+
 namespace lvprint {
 namespace {
 
@@ -47,9 +49,21 @@ QString SheetTitle(const QString& songPath)
 QString CutLine(const QString& line, int columns)
 {
     const QList<uint> codePoints = line.toUcs4();
-    if (columns < 1 || codePoints.size() <= columns)
+    int width = 0;
+    for (uint cp : codePoints)
+        width += lv::CodePointColumns(char32_t(cp));
+    if (columns < 1 || width <= columns)
         return line;
-    QList<uint> kept = codePoints.mid(0, columns - 1);
+    // Whole characters up to the column before the mark; a wide one that would straddle it goes.
+    QList<uint> kept;
+    int used = 0;
+    for (uint cp : codePoints) {
+        const int w = lv::CodePointColumns(char32_t(cp));
+        if (used + w > columns - 1)
+            break;
+        kept.append(cp);
+        used += w;
+    }
     kept.append(kCutMark);
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(kept.constData()), kept.size());
 }

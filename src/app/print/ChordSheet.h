@@ -44,8 +44,8 @@ QFont DefaultSheetFont();
 // The header: the program's name and the song's file name (without folder).
 QString SheetTitle(const QString& songPath);
 
-// The line shortened to `columns` characters with the cut mark as the last one; unchanged when
-// it fits.
+// The line shortened to `columns` columns of the fixed-pitch font with the cut mark as the last
+// one; unchanged when it fits. Wide East Asian characters count two columns, combining marks none.
 QString CutLine(const QString& line, int columns);
 
 // Paints the sheet onto a paged device (printer or PDF writer) whose coordinates start at the

@@ -107,9 +107,7 @@ std::string Utf8ToCp1252(std::string_view text)
     return out;
 }
 
-namespace {
-
-int ColumnsOf(char32_t cp)
+int CodePointColumns(char32_t cp)
 {
     if ((cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x1AB0 && cp <= 0x1AFF) || (cp >= 0x1DC0 && cp <= 0x1DFF) ||
         (cp >= 0x20D0 && cp <= 0x20FF) || (cp >= 0xFE20 && cp <= 0xFE2F))
@@ -123,13 +121,11 @@ int ColumnsOf(char32_t cp)
     return wide ? 2 : 1;
 }
 
-} // namespace
-
 std::size_t Utf8DisplayWidth(std::string_view text)
 {
     std::size_t columns = 0;
     for (std::size_t i = 0; i < text.size();)
-        columns += static_cast<std::size_t>(ColumnsOf(Utf8Next(text, i)));
+        columns += static_cast<std::size_t>(CodePointColumns(Utf8Next(text, i)));
     return columns;
 }
 

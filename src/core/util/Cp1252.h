@@ -21,6 +21,8 @@ std::size_t Utf8Length(std::string_view text);
 // two, combining marks none, every other character one. Chord lines are aligned by this, so a
 // chord stays over its syllable in Chinese, Japanese and Korean lyrics too.
 std::size_t Utf8DisplayWidth(std::string_view text);
+// The columns of one character by the same rule: 0, 1 or 2.
+int CodePointColumns(char32_t cp);
 
 // Byte offset of the code point with the given index (text.size() when past the end).
 std::size_t Utf8Offset(std::string_view text, std::size_t codePointIndex);
