@@ -65,17 +65,17 @@ void Register(CLI::App& app, CliContext& ctx)
         cmd->add_option("--out", *out, "Write to this file instead of printing");
         import->Add(cmd, false);
         cmd->callback([&ctx, file, format, out, import, stage] {
+            if (*format == "pdf" && out->empty()) { // a usage error, told before the song is read
+                std::cerr << lv::Pick(ctx.Lang(), "PDF braucht --out DATEI", "PDF needs --out FILE") << '\n';
+                ExitCode() = 1;
+                return;
+            }
             auto doc = OpenWithRules(ctx, *file, import->text);
             if (!RunImportIfAsked(ctx, *doc, *import).proceed)
                 return;
             doc->SetTransposition(stage->transpose);
 #ifdef LYRA_HAVE_PDF
             if (*format == "pdf") {
-                if (out->empty()) {
-                    std::cerr << lv::Pick(ctx.Lang(), "PDF braucht --out DATEI", "PDF needs --out FILE") << '\n';
-                    ExitCode() = 2;
-                    return;
-                }
                 Report(lv::WriteFileReplacing(*out, ChordSheetPdfBytes(*doc, ctx.Lang()), ctx.Lang()));
                 return;
             }

@@ -92,8 +92,7 @@ class ChordSheetPdf(unittest.TestCase):
         demo = self.path("demo.mid")
         run("make-demo", demo)
         r = subprocess.run([CLI, "export", demo, "--format", "pdf"], capture_output=True, text=True)
-        self.assertEqual(r.returncode, 2)
-        self.assertIn("--out", r.stderr)
+        self.assertEqual((r.returncode, r.stderr.strip(), r.stdout), (1, "PDF needs --out FILE", ""))
 
 
 if __name__ == "__main__":
