@@ -611,6 +611,12 @@ class PlayCli(unittest.TestCase):
         self.assertIsInstance(ports, list)
         for p in ports:
             self.assertEqual(set(p), {"name", "api", "deviceId"})
+        # The synthesizer, where an audio device and a SoundFont are found, comes last; the ports
+        # before it in name order.
+        if ports and ports[-1]["name"] == "SoundFont Synth":
+            self.assertEqual((ports[-1]["api"], ports[-1]["deviceId"]), ("FluidSynth", 100))
+            ports = ports[:-1]
+        for p in ports:
             self.assertIn(p["api"], ["ALSA", "JACK", "WinMM"])
         names = [p["name"].lower() for p in ports]
         self.assertEqual(names, sorted(names))
