@@ -37,13 +37,18 @@ TEST(StopRace, NothingFollowsTheStopMessagesAndNothingUsesAClosedPort)
 
     std::mt19937 random(7);
     const auto stopMessages = StopMessages();
-    int stopsWhileSending = 0;
     for (int round = 0; round < 60; ++round) {
         player.Stop(); // rewind
         player.MoveToPosition(1 + std::int32_t(random() % 2000)); // not 0: the chase shows the play began
         sink.Clear();
         ASSERT_TRUE(player.Play());
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
+        // Stop a song that is sending: wait for its first events after the chase, then stop at a
+        // random moment of the next two steps.
+        const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (sink.Log().size() <= 96 && std::chrono::steady_clock::now() < waitUntil)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        ASSERT_GT(sink.Log().size(), 96u) << "round " << round << ": the song never began to send";
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
         player.Stop();
         std::this_thread::sleep_for(std::chrono::milliseconds(3)); // room for a stray tick
 
@@ -55,11 +60,8 @@ TEST(StopRace, NothingFollowsTheStopMessagesAndNothingUsesAClosedPort)
         for (std::size_t i = log.size() - 1 - stopMessages.size(); i + 1 < log.size(); ++i)
             tail.push_back(log[i].bytes);
         ASSERT_EQ(tail, stopMessages) << "round " << round;
-        if (log.size() > 96 + stopMessages.size() + 1)
-            ++stopsWhileSending;
     }
     EXPECT_EQ(sink.usedWhileClosed, 0);
-    EXPECT_GT(stopsWhileSending, 30) << "the rounds should mostly stop a song that was sending";
 }
 
 } // namespace
