@@ -55,6 +55,8 @@ void TMainForm::BuildSetList()
     show->setCheckable(true);
     show->setChecked(settings_.SetListVisible);
     connect(show, &QAction::triggered, this, &TMainForm::ShowSetList);
+    // The window's own menu of docks (a right click on the dock's title) goes the same way.
+    connect(SetListDock->toggleViewAction(), &QAction::triggered, this, &TMainForm::ShowSetList);
 
     SetListPlayTimer = new QTimer(this);
     SetListPlayTimer->setObjectName(QStringLiteral("SetListPlayTimer"));

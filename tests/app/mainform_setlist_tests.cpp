@@ -22,6 +22,11 @@ using namespace lvtest;
 
 namespace {
 
+// How playing a song ends.
+constexpr int kPlayedToTheEnd = 0;
+constexpr int kUserStops = 1;
+constexpr int kBreaksOff = 2;
+
 // A one-line song of 2000 ms whose lyric is its name.
 Bytes SongCalled(const std::string& name)
 {
@@ -174,10 +179,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
         Box(*f)->setFocus();
         Box(*f)->setCurrentRow(0);
+        const int portOpens = player->Sink.Opens;
         Press(f.get(), Qt::Key_Return);
         QCOMPARE(f->MidiFileName, Song(0));
         QCOMPARE(BoldRows(*f), QList<int>{0});
-        QVERIFY(!player->P.Playing);
+        QCOMPARE(player->Sink.Opens, portOpens); // the old song did not start for a moment
     }
 
     void aSongThatDoesNotOpenIsReportedAndStays()
@@ -245,21 +251,22 @@ private slots:
         QTest::addColumn<bool>("autoNext");
         QTest::addColumn<bool>("autoPlay");
         QTest::addColumn<int>("startAt");
-        QTest::addColumn<bool>("userStops");
+        QTest::addColumn<int>("ending");
         QTest::addColumn<int>("loaded");
         QTest::addColumn<bool>("plays");
-        QTest::newRow("left alone") << false << false << 0 << false << 0 << false;
-        QTest::newRow("the next one is loaded") << true << false << 0 << false << 1 << false;
-        QTest::newRow("the next one is loaded and played") << true << true << 0 << false << 1 << true;
-        QTest::newRow("the user's Stop is no end") << true << true << 0 << true << 0 << false;
-        QTest::newRow("nothing after the last song") << true << true << 2 << false << 2 << false;
+        QTest::newRow("left alone") << false << false << 0 << kPlayedToTheEnd << 0 << false;
+        QTest::newRow("the next one is loaded") << true << false << 0 << kPlayedToTheEnd << 1 << false;
+        QTest::newRow("the next one is loaded and played") << true << true << 0 << kPlayedToTheEnd << 1 << true;
+        QTest::newRow("the user's Stop is no end") << true << true << 0 << kUserStops << 0 << false;
+        QTest::newRow("playing that breaks off is no end") << true << true << 0 << kBreaksOff << 0 << false;
+        QTest::newRow("nothing after the last song") << true << true << 2 << kPlayedToTheEnd << 2 << false;
     }
     void theEndOfASong()
     {
         QFETCH(bool, autoNext);
         QFETCH(bool, autoPlay);
         QFETCH(int, startAt);
-        QFETCH(bool, userStops);
+        QFETCH(int, ending);
         QFETCH(int, loaded);
         QFETCH(bool, plays);
         auto f = MakeForm();
@@ -267,11 +274,15 @@ private slots:
         Find<QCheckBox>(*f, "SetListAutoNext")->setChecked(autoNext);
         Find<QCheckBox>(*f, "SetListAutoPlay")->setChecked(autoPlay);
         DoubleClick(*f, startAt);
-        if (userStops) {
+        if (ending == kUserStops) {
             PlayIntoTheMiddle(*f);
             f->Btn_StopClick();
             f->Btn_StopClick();
             player->Advance(3000); // the time of the song's end passes
+        } else if (ending == kBreaksOff) {
+            PlayIntoTheMiddle(*f);
+            player->P.Stop(); // behind the window's back, as a failing port does
+            f->DisplayTimerTimer();
         } else {
             PlayToTheEnd(*f);
             QVERIFY(!player->P.Playing); // never at once: after the pause, which runs on the event loop
@@ -279,7 +290,7 @@ private slots:
         QCOMPARE(f->MidiFileName, Song(loaded));
         QCOMPARE(BoldRows(*f), QList<int>{loaded});
         QTest::qWait(50); // the window's own timers run: the display's and the pause's
-        QVERIFY(dialogs.Messages.empty());
+        QCOMPARE(dialogs.Messages.size(), std::size_t(ending == kBreaksOff ? 1 : 0)); // "Premature Stop ..." 
         QCOMPARE(f->MidiFileName, Song(loaded));
         QCOMPARE(bool(player->P.Playing), plays);
         if (plays)
