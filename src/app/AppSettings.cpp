@@ -122,6 +122,14 @@ SettingsReadResult ReadSettingsAtStart(const QString& programFolder)
     r.Text("SoundFontFile", s.SoundFontFile, {});
     r.Bool("SynthChorus", s.SynthChorus, true);
     r.Bool("SynthReverb", s.SynthReverb, true);
+    QString setList;
+    r.Text("SetListFiles", setList, {});
+    s.SetListFiles = setList.isEmpty() ? QStringList() : setList.split('\t');
+    r.Int("SetListIndex", s.SetListIndex, -1);
+    r.Bool("SetListAutoNext", s.SetListAutoNext, false);
+    r.Bool("SetListAutoPlay", s.SetListAutoPlay, false);
+    r.Int("SetListPause", s.SetListPause, 5);
+    r.Bool("SetListVisible", s.SetListVisible, false);
     r.Int("StageFontSize", s.StageFontSize, 96);
     r.Text("StageScreen", s.StageScreen, {});
     r.Text("StageTheme", s.StageTheme, QStringLiteral("dark"));
@@ -143,6 +151,10 @@ SettingsReadResult ReadSettingsAtStart(const QString& programFolder)
 void ApplyDerivations(AppSettings& s)
 {
     s.LyricsOffsetFormHeight = 70.0;
+    // A position outside the list (edited by hand, or a list that got shorter) means none.
+    if (s.SetListIndex < -1 || s.SetListIndex >= s.SetListFiles.size())
+        s.SetListIndex = -1;
+    s.SetListPause = qBound(0, s.SetListPause, kMaxSetListPause);
     // Any negative count means no list was ever stored; only the options dialog stores one.
     if (s.ChordTextArrayElm < 0) {
         s.ChordTextArray = DefaultChordTexts();

@@ -44,6 +44,14 @@ struct AppSettings {
     QString SoundFontFile;       // the synthesizer's SoundFont; empty: the search list
     bool SynthChorus = true;
     bool SynthReverb = true;
+    // The set list: its songs in order (stored joined by tabs), the current one (-1: none), and
+    // what happens at the end of a song. The pause is in seconds, 0 ... 30.
+    QStringList SetListFiles;
+    int SetListIndex = -1;
+    bool SetListAutoNext = false;
+    bool SetListAutoPlay = false;
+    int SetListPause = 5;
+    bool SetListVisible = false;
     int StageFontSize = 96;       // pixels of the stage view's current line
     QString StageScreen;          // the screen the stage view opens on; empty: one beside the window
     QString StageTheme = QStringLiteral("dark"); // or "light"
@@ -65,6 +73,8 @@ struct SettingsReadResult {
     std::optional<QString> Lang;   // the stored "Lang", when the value exists
     QStringList MendedFaults;      // values that existed but could not be read; each got its default
 };
+
+inline constexpr int kMaxSetListPause = 30;
 
 // The chord-text words used while the user has never stored a list of them.
 QStringList DefaultChordTexts();

@@ -69,6 +69,17 @@ QString Dialogs::OpenFileName(QWidget* parent, const OpenFileRequest& request)
     return dialog.selectedFiles().front();
 }
 
+QStringList Dialogs::OpenFileNames(QWidget* parent, const OpenFileRequest& request)
+{
+    QFileDialog dialog(parent, request.Title, request.Folder, request.Filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDefaultSuffix(request.DefaultExtension);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
 SaveFileAnswer Dialogs::SaveFileName(QWidget* parent, const SaveFileRequest& request)
 {
     QFileDialog dialog(parent, request.Title);

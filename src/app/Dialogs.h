@@ -46,6 +46,8 @@ public:
     virtual bool Question(QWidget* parent, const QString& caption, const QString& text);
     // The name of an existing file, or empty when the user cancels.
     virtual QString OpenFileName(QWidget* parent, const OpenFileRequest& request);
+    // The names of one or more existing files, or none when the user cancels.
+    virtual QStringList OpenFileNames(QWidget* parent, const OpenFileRequest& request);
     // Asks for a file name to save under; an existing file is only accepted after a question.
     virtual SaveFileAnswer SaveFileName(QWidget* parent, const SaveFileRequest& request);
     virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial);

@@ -76,6 +76,7 @@ TMainForm::TMainForm(const SettingsReadResult& stored, const MainFormOptions& op
     ApplyTextFont();
     ApplyTextColour();
     BuildDialogs();
+    BuildSetList();
 
     setWindowTitle(kTitle);
     setWindowIcon(QIcon(ProgramPicture(64)));

@@ -39,6 +39,7 @@ class SynthHost;
 class TImportChordsForm;
 class TLyricsOffsetForm;
 class TOptionsForm;
+class TSetListDock;
 class TStageView;
 class TNewTrackBar;
 enum class ImportChordsShown;
@@ -148,6 +149,17 @@ public:
     // primary one.
     QScreen* StageScreen() const;
 
+    // -- the set list (MainFormSetList.cpp): a dock beside the page
+    void ShowSetList(bool show);
+    void SetListAddClick();
+    void SetListLoadClick();
+    void SetListSaveClick();
+    // Opens entry `index` through the usual open path and makes it the current entry, also when
+    // the song does not open (the evening goes on from there).
+    void OpenSetListEntry(int index);
+    // N and Shift+N: the next or previous song of the list; nothing at its ends.
+    void SetListStep(int step);
+
     // -- the keyboard commands (MainFormKeys.cpp); `key` is Qt's key code
     void KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress);
     void KeyHookAppKeyUp(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress);
@@ -204,6 +216,14 @@ private:
     // The stage view shows page line `line` with `sungChars` sung, while it is open.
     void FeedStageView(int line, int sungChars);
     void BuildMenus();
+    void BuildSetList();
+    void StoreSetList();
+    void StoreSetListOptions();
+    // A song ended by itself: the set list may load the next one and start it after the pause.
+    void SetListSongEnded();
+    // Anything the user opens, plays or stops replaces a start still waiting for its pause.
+    void CancelSetListPlay();
+    bool SetListHasKeyboard() const;
     void BuildLyricsReadingItems(QMenu* text);
     void ReopenWithReadingSettings();
     void BuildContextMenu();
@@ -308,6 +328,8 @@ public:
     QSpinBox* SpinTempo = nullptr;
     QLabel* L_Key = nullptr;
     TStageView* StageView = nullptr; // made when first shown
+    TSetListDock* SetListDock = nullptr;
+    QTimer* SetListPlayTimer = nullptr; // the pause before a song the set list loaded plays
     QFrame* PanelSlider = nullptr;
     TNewTrackBar* PosSlider = nullptr;
     QLineEdit* E_BaseDir = nullptr;

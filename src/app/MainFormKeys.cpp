@@ -46,8 +46,12 @@ void TMainForm::KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!fCurrSelMenuItem) // Enter on a menu item chooses the item
+        // Enter on a menu item chooses the item; in the set list it opens the entry.
+        if (!fCurrSelMenuItem && !SetListHasKeyboard())
             Btn_PlayClick();
+        break;
+    case Qt::Key_N: // the set list's next song, with Shift its previous one
+        SetListStep(modifiers.testFlag(Qt::ShiftModifier) ? -1 : +1);
         break;
     case Qt::Key_Shift:
         ShiftKeyDown = true;

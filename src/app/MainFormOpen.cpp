@@ -63,6 +63,7 @@ bool SameFolder(const QString& a, const QString& b)
 void TMainForm::DateiOeffnen(const QString& FileToOpen)
 {
     BusyCursor busy(MyMemo->viewport());
+    CancelSetListPlay();
     LeaveEditModes();
     MyMemo->clear();
     // The open replaces the song object the player walks: the player lets go of it first.
@@ -132,6 +133,7 @@ void TMainForm::DateiOeffnen(const QString& FileToOpen)
 // command works on a song that is no longer there.
 void TMainForm::ShowNoSong()
 {
+    CancelSetListPlay();
     StopPlayerForOpen();
     if (doc_.Loaded())
         doc_.Close();

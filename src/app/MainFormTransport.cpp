@@ -300,6 +300,7 @@ bool TMainForm::OptionsFormVisible() const
 
 void TMainForm::Btn_PlayClick()
 {
+    CancelSetListPlay();
     if (!MidiFileLoaded())
         return;
     if (!Player().Playing)
@@ -318,6 +319,7 @@ void TMainForm::Btn_PlayMouseUp() { PosSlider->setFocus(); }
 // The first Stop pauses; a Stop while paused rewinds to the start.
 void TMainForm::Btn_StopClick()
 {
+    CancelSetListPlay();
     if (!MidiFileLoaded())
         return;
     DisplayTimer->stop();
@@ -360,14 +362,16 @@ void TMainForm::DisplayTimerTimer()
 }
 
 // Playing ended: at the song's end quietly, before it with a message. Either way the song goes
-// back to its start and the window to its stopped state.
+// back to its start and the window to its stopped state. Only a song that played to its end
+// hands over to the set list; a user's Stop never gets here (it stops the display first).
 void TMainForm::EndOfSong()
 {
     DisplayTimer->stop();
     lv::TMidiPlayer& player = Player();
     const int at = player.TimePosition;
     const int length = player.SongLength;
-    if (at < length)
+    const bool naturalEnd = at >= length;
+    if (!naturalEnd)
         TransportMessage(QStringLiteral("Premature Stop at %1 from %2").arg(at).arg(length));
     player.Stop();
     player.MoveToPosition(0);
@@ -379,6 +383,8 @@ void TMainForm::EndOfSong()
     ShowSongStart();
     // The slider follows the user again at once: after the end the window is simply stopped.
     sliderChangeAttached_ = true;
+    if (naturalEnd)
+        SetListSongEnded();
 }
 
 // ---- seeking ------------------------------------------------------------------------------------

@@ -27,6 +27,7 @@ public:
     std::deque<bool> Answers;
     std::vector<lvapp::OpenFileRequest> OpenRequests;
     QString FileToChoose;
+    QStringList FilesToChoose; // the answer of the dialog that takes several files
     std::vector<lvapp::SaveFileRequest> SaveRequests;
     lvapp::SaveFileAnswer SaveAnswer;
     std::optional<QFont> FontToChoose;
@@ -51,6 +52,11 @@ public:
     {
         OpenRequests.push_back(request);
         return FileToChoose;
+    }
+    QStringList OpenFileNames(QWidget*, const lvapp::OpenFileRequest& request) override
+    {
+        OpenRequests.push_back(request);
+        return FilesToChoose;
     }
     lvapp::SaveFileAnswer SaveFileName(QWidget*, const lvapp::SaveFileRequest& request) override
     {
