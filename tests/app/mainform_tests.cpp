@@ -285,6 +285,36 @@ private slots:
         QCOMPARE(StoredRaw("LastMidiPathSource").toString(), dir->filePath("Lieder"));
     }
 
+    // Text > Encoding and the karaoke-marks switch store their choice and open the song again,
+    // read the new way.
+    void readingChoicesReopenTheSong()
+    {
+        auto f = MakeForm(NoTimer());
+        Track t;
+        t.Tempo(0, 500000);
+        // "Привет мир и снова" in Windows-1251, with two lines marked by a leading "<".
+        for (const char* piece : {"\xCF\xF0\xE8", "\xE2\xE5\xF2 ", "<\xEC\xE8\xF0 ", "<\xE8 ", "\xF1\xED\xEE\xE2\xE0"})
+            t.Lyric(240, piece);
+        t.End(480);
+        OpenByDialog(*f, Song("cyrillic.mid", Smf(0, 480, {t})));
+        auto page = [&] { return Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText(); };
+        const QString automatic = page();
+
+        Find(*f, "MainMenu_TextEncoding_WINDOWS-1251")->trigger();
+        QCOMPARE(StoredRaw("LyricsEncoding").toString(), QString("WINDOWS-1251"));
+        QVERIFY(f->MidiFileLoaded());
+        QCOMPARE(page(), QString::fromUtf8("Привет <мир <и снова\n"));
+
+        Find(*f, "MainMenu_TextKaraokeMarks")->trigger();
+        QCOMPARE(StoredRaw("KaraokeMarks").toBool(), true);
+        QCOMPARE(page(), QString::fromUtf8("Привет\nмир\nи снова\n"));
+
+        Find(*f, "MainMenu_TextKaraokeMarks")->trigger();
+        Find(*f, "MainMenu_TextEncoding_auto")->trigger();
+        QCOMPARE(StoredRaw("LyricsEncoding").toString(), QString("auto"));
+        QCOMPARE(page(), automatic);
+    }
+
     void lineSynchronisedLyricsAreReported()
     {
         StoreRaw("Lang", "de");
