@@ -12,20 +12,26 @@
 namespace lv {
 namespace {
 
-// A verse or two is enough for the detector to judge a song, and it costs some 75 microseconds
-// a kilobyte: feeding it a whole long song would add more to opening it than all the rest.
-constexpr std::size_t kDetectionBytes = 1024;
+// Enough lyrics to tell a song's encoding: a long song holds a few kilobytes of words, and only
+// a file full of junk lyrics holds more, which would slow its opening down for nothing.
+constexpr std::size_t kEncodingSampleBytes = 16 * 1024;
 
-// The lyric bytes, whole events only (a character cut in two would read as a faulty one).
-std::string DetectionSample(const Song& song)
+bool BeyondAscii(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The lyric bytes that decide the encoding, back to back as they are sung (songs with one letter
+// per event still read as words): whole events from the first one that holds a byte beyond ASCII,
+// up to 16 KB. Empty when every lyric is plain ASCII.
+std::string EncodingSample(const Song& song)
 {
     std::string bytes;
     for (const TypMidiEvent& e : song.LyricsTrack().Events) {
-        if (!midi::IsLyric(e))
+        if (!midi::IsLyric(e) || (bytes.empty() && !BeyondAscii(e.Meta)))
             continue;
-        if (bytes.size() + e.Meta.size() > kDetectionBytes)
+        if (bytes.size() + e.Meta.size() > kEncodingSampleBytes)
             break;
-        // Back to back, as they are sung: songs with one letter per event still read as words.
         bytes += e.Meta;
     }
     return bytes;
@@ -67,7 +73,7 @@ void ChooseLyricsSource(Song& song, const LyricsSourceOptions& options, Language
     }
 
     if (options.Encoding.empty() || options.Encoding == kAutoEncoding) {
-        song.LyricsEncoding = DetectLyricsEncoding(DetectionSample(song));
+        song.LyricsEncoding = DetectLyricsEncoding(EncodingSample(song));
     } else {
         song.LyricsEncoding = CanonicalEncodingName(options.Encoding);
         if (song.LyricsEncoding.empty())

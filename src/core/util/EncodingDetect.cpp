@@ -20,8 +20,9 @@ constexpr std::array<std::string_view, 11> kTrusted = {
 constexpr std::array<std::string_view, 5> kSingleByte = {"WINDOWS-1250", "ISO-8859-2", "WINDOWS-1251",
                                                          "KOI8-R", "WINDOWS-1258"};
 
-// Enough text for the detector to judge a song; the rest of a long song adds only time.
-constexpr std::size_t kSampleBytes = 64 * 1024;
+// A verse or two is enough for the detector to judge a song, and it costs some 75 microseconds
+// a kilobyte: feeding it a whole long song would add more to opening it than all the rest.
+constexpr std::size_t kSampleBytes = 1024;
 
 bool Contains(const auto& list, std::string_view name)
 {
@@ -52,12 +53,34 @@ bool ReadsCleanly(std::string_view bytes, const std::string& encoding)
     return true;
 }
 
+// What the detector reads: a kilobyte from the word that holds the first byte beyond ASCII (the
+// first verses of a long song may be plain English), ending at a blank or a line end. No
+// character of the encodings we trust has a blank or a line end inside it, so none is cut.
+std::string_view DetectorSample(std::string_view bytes)
+{
+    const auto high = std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const std::size_t first = static_cast<std::size_t>(high - bytes.begin());
+    const std::size_t wordStart = first == 0 ? std::string_view::npos : bytes.find_last_of(" \r\n", first - 1);
+    std::string_view sample = bytes.substr(wordStart == std::string_view::npos ? 0 : wordStart + 1);
+    if (sample.size() > kSampleBytes) {
+        sample = sample.substr(0, kSampleBytes);
+        const std::size_t end = sample.find_last_of(" \r\n");
+        if (end != std::string_view::npos && end > 0)
+            sample = sample.substr(0, end);
+    }
+    return sample;
+}
+
 } // namespace
 
 bool IsMultiByteUtf8(std::string_view bytes)
 {
     bool multi = false;
     for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) { // most lyrics are mostly ASCII
+            ++i;
+            continue;
+        }
         const std::size_t start = i;
         const char32_t cp = Utf8Next(bytes, i);
         if (cp == 0xFFFD && !(i - start == 3 && bytes.substr(start, 3) == "\xEF\xBF\xBD"))
@@ -79,7 +102,7 @@ std::string DetectLyricsEncoding(std::string_view bytes)
         return fallback;
     if (IsMultiByteUtf8(bytes))
         return std::string(kUtf8);
-    const std::string_view sample = bytes.substr(0, kSampleBytes);
+    const std::string_view sample = DetectorSample(bytes);
     const std::string answer = CanonicalEncodingName(AskDetector(sample));
     if (answer.empty() || answer == kWindows1252 || answer == kUtf8 || !Contains(kTrusted, answer))
         return fallback;

@@ -1,5 +1,6 @@
 #pragma once
-// Which encoding a song's lyric bytes are in, decided once per file from all of them together.
+// Which encoding a song's lyric bytes are in, decided once per file from all of them together
+// (the statistical detector reads a kilobyte of them, from the first word beyond ASCII on).
 #include <string>
 #include <string_view>
 
