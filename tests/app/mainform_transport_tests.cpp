@@ -163,23 +163,30 @@ private slots:
     void displaySelectsTheSungPartOfTheLine_data()
     {
         QTest::addColumn<int>("timeMs");
+        QTest::addColumn<int>("offsetMs"); // the lyrics offset window's live value
         QTest::addColumn<QString>("selected");
         QTest::addColumn<int>("line");
         // Syllables at ticks 0 "Hel", 240 "lo ", 480 "world", 960 line break, 1440 "sing ",
         // 1680 "a", 1920 "long"; one tick is 500/480 ms.
-        QTest::newRow("the first syllable at the start") << 0 << "Hel" << 0;
-        QTest::newRow("50 ms before a syllable it is selected") << 450 << "Hello world" << 0;
-        QTest::newRow("just before the lead it is not yet") << 449 << "Hello " << 0;
-        QTest::newRow("the line break keeps the whole line") << 950 << "Hello world" << 0;
-        QTest::newRow("the next line starts with its first syllable") << 1450 << "sing " << 1;
-        QTest::newRow("the next line through its last syllable") << 1950 << "sing along" << 1;
+        QTest::newRow("the first syllable at the start") << 0 << 0 << "Hel" << 0;
+        QTest::newRow("50 ms before a syllable it is selected") << 450 << 0 << "Hello world" << 0;
+        QTest::newRow("just before the lead it is not yet") << 449 << 0 << "Hello " << 0;
+        QTest::newRow("the line break keeps the whole line") << 950 << 0 << "Hello world" << 0;
+        QTest::newRow("the next line starts with its first syllable") << 1450 << 0 << "sing " << 1;
+        QTest::newRow("the next line through its last syllable") << 1950 << 0 << "sing along" << 1;
+        QTest::newRow("an offset moves the highlight earlier") << 50 << 400 << "Hello world" << 0;
+        QTest::newRow("... by exactly the offset") << 49 << 400 << "Hello " << 0;
+        QTest::newRow("a negative offset moves it later") << 850 << -400 << "Hello world" << 0;
+        QTest::newRow("... by exactly the offset too") << 849 << -400 << "Hello " << 0;
     }
     void displaySelectsTheSungPartOfTheLine()
     {
         QFETCH(int, timeMs);
+        QFETCH(int, offsetMs);
         QFETCH(QString, selected);
         QFETCH(int, line);
         auto f = MakeForm();
+        f->LyricsOffset = offsetMs;
         f->Btn_PlayClick();
         PlayFor(*f, timeMs);
         QCOMPARE(Selected(*f), selected);
