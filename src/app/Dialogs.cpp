@@ -58,26 +58,31 @@ bool Dialogs::Question(QWidget* parent, const QString& caption, const QString& t
     return box.exec() == QMessageBox::Yes;
 }
 
-QString Dialogs::OpenFileName(QWidget* parent, const OpenFileRequest& request)
-{
-    QFileDialog dialog(parent, request.Title, request.Folder, request.Filter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setDefaultSuffix(request.DefaultExtension);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
-}
+namespace {
 
-QStringList Dialogs::OpenFileNames(QWidget* parent, const OpenFileRequest& request)
+// The names the user picks in an open dialog of that mode; empty when cancelled.
+QStringList ChooseExistingFiles(QWidget* parent, const OpenFileRequest& request, QFileDialog::FileMode mode)
 {
     QFileDialog dialog(parent, request.Title, request.Folder, request.Filter);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setFileMode(mode);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(request.DefaultExtension);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
+}
+
+} // namespace
+
+QString Dialogs::OpenFileName(QWidget* parent, const OpenFileRequest& request)
+{
+    const QStringList files = ChooseExistingFiles(parent, request, QFileDialog::ExistingFile);
+    return files.isEmpty() ? QString() : files.front();
+}
+
+QStringList Dialogs::OpenFileNames(QWidget* parent, const OpenFileRequest& request)
+{
+    return ChooseExistingFiles(parent, request, QFileDialog::ExistingFiles);
 }
 
 SaveFileAnswer Dialogs::SaveFileName(QWidget* parent, const SaveFileRequest& request)

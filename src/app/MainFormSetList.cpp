@@ -42,11 +42,6 @@ void TMainForm::BuildSetList()
     SetListDock->OnOpen = [this](int index) { OpenSetListEntry(index); };
     SetListDock->OnListChanged = [this] { StoreSetList(); };
     SetListDock->OnOptionsChanged = [this] { StoreSetListOptions(); };
-    SetListDock->OnClosed = [this] {
-        Item("MainMenu_ViewSetList")->setChecked(false);
-        settings_.SetListVisible = false;
-        WriteBoolToReg(QStringLiteral("SetListVisible"), false);
-    };
     addDockWidget(Qt::RightDockWidgetArea, SetListDock);
     SetListDock->setVisible(settings_.SetListVisible);
 
@@ -57,6 +52,7 @@ void TMainForm::BuildSetList()
     connect(show, &QAction::triggered, this, &TMainForm::ShowSetList);
     // The window's own menu of docks (a right click on the dock's title) goes the same way.
     connect(SetListDock->toggleViewAction(), &QAction::triggered, this, &TMainForm::ShowSetList);
+    SetListDock->OnClosed = [this] { ShowSetList(false); };
 
     SetListPlayTimer = new QTimer(this);
     SetListPlayTimer->setObjectName(QStringLiteral("SetListPlayTimer"));

@@ -6,6 +6,7 @@
 #include "lyrics/HyphenArray.h"
 #include "song/KaraokeText.h"
 #include "song/MidiError.h"
+#include "util/Cp1252.h"
 #include "util/EncodingDetect.h"
 #include "util/TextEncoding.h"
 
@@ -16,11 +17,6 @@ namespace {
 // a file full of junk lyrics holds more, which would slow its opening down for nothing.
 constexpr std::size_t kEncodingSampleBytes = 16 * 1024;
 
-bool BeyondAscii(const std::string& text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 // The lyric bytes that decide the encoding, back to back as they are sung (songs with one letter
 // per event still read as words): whole events from the first one that holds a byte beyond ASCII,
 // up to 16 KB. Empty when every lyric is plain ASCII.
@@ -28,7 +24,7 @@ std::string EncodingSample(const Song& song)
 {
     std::string bytes;
     for (const TypMidiEvent& e : song.LyricsTrack().Events) {
-        if (!midi::IsLyric(e) || (bytes.empty() && !BeyondAscii(e.Meta)))
+        if (!midi::IsLyric(e) || (bytes.empty() && FirstNonAscii(e.Meta) == std::string::npos))
             continue;
         if (bytes.size() + e.Meta.size() > kEncodingSampleBytes)
             break;

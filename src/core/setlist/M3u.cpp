@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "util/Cp1252.h"
+#include "util/EncodingDetect.h"
 
 namespace lv {
 
@@ -92,13 +93,7 @@ std::string PercentDecoded(std::string_view s)
 // Lists from older players are often in the Windows code page rather than UTF-8.
 bool IsUtf8(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t at = i;
-        if (Utf8Next(text, i) == 0xFFFD && text.substr(at, 3) != "\xEF\xBF\xBD")
-            return false;
-    }
-    return true;
+    return FirstNonAscii(text) == std::string_view::npos || IsMultiByteUtf8(text);
 }
 
 std::string OneLine(std::string_view s)

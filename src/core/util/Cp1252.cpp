@@ -129,6 +129,14 @@ std::size_t Utf8DisplayWidth(std::string_view text)
     return columns;
 }
 
+std::size_t FirstNonAscii(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return i;
+    return std::string_view::npos;
+}
+
 std::size_t Utf8Length(std::string_view text)
 {
     std::size_t n = 0;

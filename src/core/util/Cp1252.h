@@ -14,6 +14,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // Code points that Windows-1252 cannot hold become '?'; malformed UTF-8 bytes become '?' as well.
 std::string Utf8ToCp1252(std::string_view text);
 
+// The offset of the first byte beyond ASCII (0x80 or more); npos when the text is plain ASCII.
+std::size_t FirstNonAscii(std::string_view text);
+
 // Number of code points; a malformed byte counts as one.
 std::size_t Utf8Length(std::string_view text);
 

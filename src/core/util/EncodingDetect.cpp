@@ -58,9 +58,9 @@ bool ReadsCleanly(std::string_view bytes, const std::string& encoding)
 // character of the encodings we trust has a blank or a line end inside it, so none is cut.
 std::string_view DetectorSample(std::string_view bytes)
 {
-    const auto high = std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    const std::size_t first = static_cast<std::size_t>(high - bytes.begin());
-    const std::size_t wordStart = first == 0 ? std::string_view::npos : bytes.find_last_of(" \r\n", first - 1);
+    const std::size_t first = FirstNonAscii(bytes);
+    const std::size_t wordStart =
+        first == 0 || first == std::string_view::npos ? std::string_view::npos : bytes.find_last_of(" \r\n", first - 1);
     std::string_view sample = bytes.substr(wordStart == std::string_view::npos ? 0 : wordStart + 1);
     if (sample.size() > kSampleBytes) {
         sample = sample.substr(0, kSampleBytes);
@@ -98,7 +98,7 @@ bool IsMultiByteUtf8(std::string_view bytes)
 std::string DetectLyricsEncoding(std::string_view bytes)
 {
     const std::string fallback(kWindows1252);
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (FirstNonAscii(bytes) == std::string_view::npos)
         return fallback;
     if (IsMultiByteUtf8(bytes))
         return std::string(kUtf8);
