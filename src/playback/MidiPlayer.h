@@ -1,43 +1,35 @@
 #pragma once
-// The real-time player: walks the track lists with one cursor per track and sends every event
-// whose time has come to the MIDI sink (or to the software synthesizer), keeps the chase table
-// so that playing can start in mid-song with the right sounds, and paces the synthesizer's
-// rendering one millisecond at a time.
+// The player: walks the track lists with one cursor per track and hands every event to the MIDI
+// output with its due time on the output's time line, keeps the chase table so that playing can
+// start in mid-song with the right sounds, transposes notes and scales the tempo on the way out.
 //
-// Threading:
-// - PlayerTimerTimer is the 1 ms tick; only the timer thread (PlayerThread) calls it, or a
-//   test with a virtual clock.
-// - Play, Stop, MoveToPosition, ChangeTracks, SetSong, SetSink, SetEngine: GUI thread. Stop
-//   also runs on the timer thread when the tick ends the song by itself.
-// - OnAudioBlockMixed: the audio thread (start hand-off of the synthesizer route).
-// - Playing, TimePosition, SongLength, State: readable from any thread.
-// One mutex guards the play step; Play, Stop, MoveToPosition and ChangeTracks take it, so once
-// Stop has begun no event follows its channel-mode messages and the sink is never used after
-// Close. The tick only tries the mutex: it never waits for the GUI thread, it skips the
-// millisecond and catches up on the next one.
+// Events go out in time order across the tracks (events at the same time track by track, each
+// track in list order), as far ahead as the output asks for (its look-ahead; 0 for a port that
+// sends at once). Whatever the output still holds is taken back when the user stops, changes the
+// key or the tempo, and the player re-sends from there, so nothing the user does waits behind the
+// look-ahead. The player ends by itself at its end position (the song's end, or an end the caller
+// sets): nothing due at or after it is sent.
+//
+// Threading: every method takes the one step mutex, so a step never overlaps a command and
+// nothing follows the stop messages. Step runs on the player's thread (or a test's); the commands
+// (SetSong, SetSink, Play, Stop, MoveToPosition, ChangeTracks, SetEndPosition, SetTransposition,
+// SetTempoPercent) on the GUI thread or the command line's main thread; Snapshot and ChasedData
+// from any thread. The callbacks (the wake-up and the end of the song) are called without the
+// mutex held: the wake-up from the commanding thread, OnEnded from the player's thread.
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
-#include "Clock.h"
-#include "InstrumentEngine.h"
 #include "MidiSink.h"
 #include "song/Song.h"
 #include "stage/NoteTranspose.h"
+#include "timebase/ExactTime.h"
 
 namespace lv {
-
-// Player states; the synthesizer engine sets one of them, so the values are fixed.
-enum PlayerState : int {
-    kPlayerReady = 0,
-    kPlayerStepping = 1,
-    kPlayerFading = 2,
-    kPlayerFadeStepping = 3,
-    kPlayerIdle = 99,
-};
 
 // One row of the chase table per channel.
 enum ChaseByte : int {
@@ -60,107 +52,145 @@ using ShortMessage = std::array<std::uint8_t, 3>;
 // sent). The offline renderer sends the same.
 std::array<ShortMessage, 96> ChaseMessages(const ChaseTable& table);
 
-// Told of every song event the step has sent (not of chase or stop messages); the timing run
-// measures lateness with it. Called on the timer thread; must not block or allocate.
+// Applies one event to a chase table (controllers 0, 7, 10, 11, 32, 91, 93, program, pitch bend).
+void ApplyToChase(ChaseTable& table, const TypMidiEvent& e);
+
+// Told of every song event handed to the output (not of chase or stop messages), with its due
+// time on the output's time line; the timing run measures lateness with it. Called with the step
+// mutex held; must not block or allocate.
 class SendProbe {
 public:
     virtual ~SendProbe() = default;
-    virtual void EventSent(std::int32_t dueMs) noexcept = 0;
+    virtual void EventSent(std::int64_t dueNs) noexcept = 0;
+};
+
+// What the display and the command line read while playing.
+struct PlayerSnapshot {
+    bool Playing = false;
+    std::int32_t TimePosition = 0; // song milliseconds heard now, or where the next play starts
+    std::int32_t SongLength = 0;
+    std::uint32_t Ends = 0;        // how many times playing has reached its end position
 };
 
 class TMidiPlayer {
 public:
-    explicit TMidiPlayer(Clock& clock);
+    TMidiPlayer();
 
-    // The song to play (nullptr: none), with the player stopped. Sizes the system-exclusive
-    // buffer so the step never allocates. The song must outlive the player or be replaced.
+    // The song to play (nullptr: none); stops first. The song must outlive the player or be
+    // replaced.
     void SetSong(Song* song);
-    // The port (nullptr: no port). Only while not playing.
+    // The output (nullptr: none); stops first.
     void SetSink(MidiSink* sink);
-    // The synthesizer route; nullptr when there is none.
-    void SetEngine(InstrumentEngine* engine);
+    MidiSink* Sink() const;
     void SetProbe(SendProbe* probe);
+    // Called after every command that may change when the next step is due (the player's
+    // thread waits for it).
+    void SetWake(std::function<void()> wake);
+    // Called on the player's thread when playing reaches the end position by itself.
+    void SetOnEnded(std::function<void()> onEnded);
 
     void InitializeChasedData();
-    // Starts from TimePosition. False when nothing started (no song, no port, Open failed,
-    // already playing).
+    // Starts from the current position. False when nothing started (no song, no output, the
+    // output does not open, already playing).
     bool Play();
     // Pauses at the current position; when not playing, rewinds to the start.
     void Stop();
+    // Moves the cursors and the chase table to a song time (ignored beyond the song's length).
     void MoveToPosition(std::int32_t newPosition);
     // Runs `change` (which may rebuild a track list) with no step running, then re-seats the
-    // cursors at the current TimePosition. GUI thread.
+    // cursors at the current position.
     void ChangeTracks(const std::function<void()>& change);
+    // Playing ends at this song time (ms, exclusive); negative: at the song's end.
+    void SetEndPosition(std::int32_t endMs);
 
-    // The 1 ms tick.
-    void PlayerTimerTimer();
-    // The synthesizer's mixer callback, once per mixed buffer: counts the delayed start down.
-    void OnAudioBlockMixed();
+    // Transposition in semitones (-12 ... +12): notes sounding when it changes are released and
+    // struck again at the new pitch. Tempo in percent of the song's own (50 ... 200): the song
+    // time reached so far stays, only the pace from here on changes. Both act at once while
+    // playing.
+    void SetTransposition(int semitones);
+    void SetTempoPercent(int percent);
+    int Transposition() const;
+    int TempoPercent() const;
 
+    // Hands over everything due up to now plus the output's look-ahead, ends the song at its end
+    // position, and tells how long until it wants to run again (nullopt: not until a command).
+    std::optional<std::int64_t> Step();
+
+    PlayerSnapshot Snapshot() const;
     ChaseTable ChasedData() const;
 
-    // Set by the window: the synthesizer is enabled, the destination is the synthesizer, and
-    // how many ms early events go to it.
-    std::atomic<bool> VSTiEnabled{false};
-    std::atomic<bool> UseVSTi{false};
-    std::atomic<std::int32_t> VSTiLatency{0};
-
-    // Set by the window or the CLI at any time; the next step applies them. Transposition in
-    // semitones (-12 ... +12): notes sounding when it changes are released and struck again at
-    // the new pitch, so nothing hangs and the singer hears the new key at once. TempoPercent
-    // (50 ... 200) scales the clock that walks the song; TimePosition stays song time and does
-    // not jump when the tempo changes.
-    std::atomic<int> Transposition{0};
-    std::atomic<int> TempoPercent{100};
-
-    std::atomic<std::int32_t> MidiPlayerDelayStart{0};
-    std::atomic<bool> MidiPlayerFadeout{false};
-    std::atomic<bool> Playing{false};
-    std::atomic<std::int32_t> SongLength{0};
-    std::atomic<std::int64_t> StartTime{0};
-    std::atomic<std::int32_t> TimePosition{0};
-    std::atomic<int> State{kPlayerIdle};
-
 private:
+    // Where song time stands against the output's time line: song time `songNs` at output time
+    // `outNs`, running at `tempo` percent from there.
+    struct Anchor {
+        std::int64_t outNs = 0;
+        std::int64_t songNs = 0;
+        int tempo = 100;
+    };
+
     bool Loaded() const { return song_ && song_->MidiFileLoaded; }
-    bool RouteActive() const;
+    std::size_t PlayedTracks() const;
+    void TimeEvents();
+    std::int64_t OutOfSong(std::int64_t songNs) const;
+    std::int64_t SongOfOut(std::int64_t outNs) const;
+    std::int32_t HeardPositionMs(std::int64_t outNs) const;
+    std::int64_t EndNs() const;
+
     void StopLocked();
     void MoveToPositionLocked(std::int32_t newPosition);
-    void PlayStep();
-    void FadeStep();
-    void RenderSlices(std::int64_t from, std::int64_t to);
-    // False for events that are not sent (meta, empty system exclusive).
-    bool SendEvent(const TypMidiEvent& e);
-    void SendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
-    void ApplyToChase(const TypMidiEvent& e);
-    void SizeSysexBuffer();
-    // Transposition: a note message on its way out, and the re-strike of sounding notes.
-    void SendNote(const TypMidiEvent& e);
-    void ApplyTransposition();
+    // Hands over events due up to `horizon`; the output time of the next one not handed over.
+    std::optional<std::int64_t> SendDue(std::int64_t horizon);
+    bool SendEvent(std::size_t track, EventIndex at, std::int64_t due);
+    // A message the player makes (the chase): noted, so that taking it back hands it over again.
+    void PutMade(std::int64_t due, const ShortMessage& m);
+    void JumpLocked(std::int32_t newPosition, std::int64_t outNs);
+    void ReleaseSoundingNotes(std::int64_t due);
+    // Takes back what the output still holds and undoes what the player noted of it; messages the
+    // player made itself (the chase) are handed over again unless `dropMade`.
+    void TakeBackLocked(bool dropMade);
+    void RebuildChase();
     void ForgetSoundingNotes();
-    // Tempo: song time from the clock, anchored where the tempo last changed.
-    void AnchorClock(std::int64_t nowMs);
-    std::int32_t SongTimeNow(std::int64_t nowMs);
+    void ApplyTransposition(std::int64_t due);
+    void Wake();
 
-    Clock& clock_;
+    mutable std::mutex mutex_;
     Song* song_ = nullptr;
     MidiSink* sink_ = nullptr;
-    InstrumentEngine* engine_ = nullptr;
     SendProbe* probe_ = nullptr;
-    ChaseTable chasedData_{};
-    std::vector<std::uint8_t> sysexBuffer_;
-    mutable std::mutex stepMutex_;
+    std::function<void()> wake_;
+    std::function<void()> onEnded_;
 
+    ExactTimeLine timeLine_;
+    std::vector<std::vector<std::int64_t>> eventNs_; // per track, the exact song time of each event
+    ChaseTable chasedData_{};
     ChannelFlags drums_{};
+
+    bool playing_ = false;
+    std::int32_t timePosition_ = 0; // while stopped: where the next play starts
+    std::int32_t songLength_ = 0;
+    std::int32_t endMs_ = -1;
+    std::uint32_t ends_ = 0;
+    Anchor anchor_;
+    std::int32_t startPosition_ = 0; // where the running play began: the display never goes before it
+    // A refused or full output: the step tries again this soon.
+    bool retrySoon_ = false;
+
+    int transposition_ = 0;
     int appliedTransposition_ = 0;
-    // Per channel and song note: the note sent for it (-1 none) and its velocity, so a note-off
-    // always finds the pitch its note-on went out with (-1 none sounding, -2 dropped).
+    int tempo_ = 100;
+    // Per channel and song note: the note sent for it (-1 none, -2 pushed out of range) and its
+    // velocity, so a note-off always finds the pitch its note-on went out with.
     std::array<std::array<std::int16_t, 128>, 16> sentNote_{};
     std::array<std::array<std::uint8_t, 128>, 16> velocity_{};
-    int appliedTempo_ = 100;
-    std::int64_t anchorWallMs_ = 0;
-    std::int32_t anchorSongMs_ = 0;
-    std::int32_t playClockMs_ = 0; // real milliseconds played, for the synthesizer's slices
+    // The messages the player made itself during this play (the chase, re-struck notes), by the
+    // index their tag carries, so that what is taken back can go out again.
+    struct Made {
+        std::int64_t due;
+        ShortMessage bytes;
+        std::uint8_t length;
+    };
+    std::vector<Made> made_;
+    std::vector<std::uint8_t> sysexBuffer_;
 };
 
 } // namespace lv

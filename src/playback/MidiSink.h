@@ -1,15 +1,23 @@
 #pragma once
-// The one MIDI output interface: the RtMidi port, the software synthesizer, the null sink of the
-// timing run and the recording sink of the tests all implement it.
+// The one MIDI output interface: the RtMidi port, our JACK MIDI port, the software synthesizer,
+// the null sink of the timing run and the recording sinks of the tests all implement it.
 //
-// Threading: the player calls PutShort/PutLong on its timer thread inside the play step, and on
-// the GUI thread in Play and Stop, always with its step mutex held, so a sink never sees two
-// callers at once. Open and Close come from Play and Stop under the same mutex.
+// Every message carries its due time on the output's own time line (NowNs). An output that can
+// place a message at its time (JACK, the synthesizer) asks for it ahead of time (LookAheadNs) and
+// queues it; one that cannot sends it at once, and the player hands it over when it is due. What
+// is queued and not yet out can be taken back, so the look-ahead never delays what the user does.
+//
+// Threading: the player calls Open, Close, Put and TakeBack with its step mutex held (on the
+// player's thread, or on the GUI thread inside Play, Stop and the other commands), so a sink never
+// sees two callers at once. NowNs, LookAheadNs, StartDelayNs and OutputLatencyNs may be called from
+// any thread.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
+#include "Clock.h"
 #include "song/MidiVocabulary.h"
 
 namespace lv {
@@ -45,14 +53,33 @@ inline constexpr const char* ErrorOutOfRange = "Specified error number is out of
 class MidiSink {
 public:
     virtual ~MidiSink() = default;
+
     // True when the output is open afterwards (also when it already was); never throws.
     virtual bool Open() = 0;
-    // Harmless when closed.
+    // Closes once everything put so far has reached the output (waiting a bounded time for it);
+    // harmless when closed.
     virtual void Close() noexcept = 0;
-    // One channel message; throws MidiSinkError when closed or refused.
-    virtual void PutShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) = 0;
-    // One system-exclusive message (the sink copies what it keeps); throws MidiSinkError.
-    virtual void PutLong(const std::uint8_t* bytes, std::size_t length) = 0;
+
+    // Now on the output's time line, in nanoseconds.
+    virtual std::int64_t NowNs() const = 0;
+    // How long before its due time a message should be handed over; 0: when it is due.
+    virtual std::int64_t LookAheadNs() const { return 0; }
+    // A start places song time 0 this long after the moment of Play, so its first messages can
+    // still be placed exactly.
+    virtual std::int64_t StartDelayNs() const { return 0; }
+    // From a message's due time until it is heard (the synthesizer's buffer): the position the
+    // user sees follows the ear.
+    virtual std::int64_t OutputLatencyNs() const { return 0; }
+
+    // One message (a channel message of its 1 to 3 bytes, or a whole system-exclusive message)
+    // due at `dueNs`. `tag` comes back if the message is taken back. A sink that sends at once
+    // throws MidiSinkError when the output refuses; a queuing sink returns false when it is full
+    // (the player tries again later) and never throws.
+    virtual bool Put(std::int64_t dueNs, const std::uint8_t* bytes, std::size_t length, std::uint64_t tag) = 0;
+
+    // Takes back every message that has not reached the output yet, newest first, telling the
+    // tag of each. A sink that sends at once has nothing to take back.
+    virtual void TakeBack(const std::function<void(std::uint64_t tag)>& taken) { (void)taken; }
 };
 
 // Takes everything and sends nothing: for measuring the player rather than a port.
@@ -60,8 +87,8 @@ class NullMidiSink final : public MidiSink {
 public:
     bool Open() override { return true; }
     void Close() noexcept override {}
-    void PutShort(std::uint8_t, std::uint8_t, std::uint8_t) override {}
-    void PutLong(const std::uint8_t*, std::size_t) override {}
+    std::int64_t NowNs() const override { return MonotonicNs(); }
+    bool Put(std::int64_t, const std::uint8_t*, std::size_t, std::uint64_t) override { return true; }
 };
 
 // Number of bytes of a channel message with this status byte (1 for anything else).

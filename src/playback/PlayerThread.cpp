@@ -1,64 +1,54 @@
 #include "PlayerThread.h"
 
-#include <pthread.h>
-#include <sched.h>
-#include <time.h>
+#include <chrono>
 
-#include <algorithm>
-#include <cerrno>
+#include "MidiPlayer.h"
+#include "ThreadPriority.h"
 
 namespace lv {
 
-bool RequestRealTimePriority()
+PlayerThread::PlayerThread(TMidiPlayer& player) : player_(player), thread_([this] { Run(); })
 {
-    sched_param param{};
-    // The tick is short and must run on time; it shares the upper range with audio servers.
-    param.sched_priority = std::min(80, sched_get_priority_max(SCHED_FIFO));
-    return pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
-}
-
-std::int64_t ThisThreadCpuNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
-PlayerThread::PlayerThread(MonotonicClock& clock, std::function<void()> tick)
-    : clock_(clock), tick_(std::move(tick)), thread_([this] { Run(); })
-{
+    player_.SetWake([this] { Wake(); });
 }
 
 PlayerThread::~PlayerThread()
 {
-    quit_ = true;
+    player_.SetWake({});
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wakeUp_.notify_one();
     thread_.join();
 }
 
-std::int64_t PlayerThread::CpuTimeNs() const
+void PlayerThread::Wake()
 {
-    clockid_t id{};
-    if (pthread_getcpuclockid(const_cast<std::thread&>(thread_).native_handle(), &id) != 0)
-        return 0;
-    timespec ts{};
-    clock_gettime(id, &ts);
-    return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    wakeUp_.notify_one();
 }
+
+std::int64_t PlayerThread::CpuTimeNs() { return ThreadCpuNs(thread_); }
 
 void PlayerThread::Run()
 {
     realTime_ = RequestRealTimePriority();
-    while (!quit_.load(std::memory_order_relaxed)) {
-        // The next millisecond boundary of the player's clock, computed afresh each time: a
-        // late wake-up never piles up ticks (the step catches up by sending all that is due),
-        // and a Play that moved the boundaries is followed at once.
-        const std::int64_t deadline = clock_.MsToNs(clock_.NowMs() + 1);
-        timespec ts{};
-        ts.tv_sec = deadline / 1'000'000'000;
-        ts.tv_nsec = deadline % 1'000'000'000;
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-        }
-        tick_();
+    std::unique_lock lock(mutex_);
+    while (!quit_) {
+        woken_ = false;
+        lock.unlock();
+        const std::optional<std::int64_t> wait = player_.Step();
+        steps_.fetch_add(1, std::memory_order_relaxed);
+        lock.lock();
+        const auto ready = [this] { return quit_ || woken_; };
+        if (!wait)
+            wakeUp_.wait(lock, ready); // nothing to do until a command
+        else if (*wait > 0)
+            wakeUp_.wait_for(lock, std::chrono::nanoseconds(*wait), ready);
     }
 }
 

@@ -1,43 +1,49 @@
 #pragma once
-// The player's 1 ms timer: a thread that wakes at absolute millisecond deadlines of the
-// player's monotonic clock and calls the tick. It asks for real-time priority (SCHED_FIFO) and
-// quietly stays at normal priority when the system refuses.
+// The player's thread: it runs a play step, then sleeps until the step wants to run again (the
+// next event due, less the output's look-ahead) or until a command wakes it. While nothing plays
+// it sleeps without any timer. It asks for real-time priority and quietly keeps normal priority
+// when the system refuses.
 //
-// Threading: create and destroy on the GUI thread; the destructor stops and joins the thread.
+// Threading: create and destroy on the GUI thread (the destructor wakes and joins the thread);
+// Wake from any thread.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
-#include <functional>
+#include <mutex>
 #include <thread>
-
-#include "Clock.h"
 
 namespace lv {
 
-// Tries to give the calling thread SCHED_FIFO at a high priority; false when refused.
-bool RequestRealTimePriority();
-// CPU time the calling thread has used so far, in nanoseconds.
-std::int64_t ThisThreadCpuNs();
+class TMidiPlayer;
 
 class PlayerThread {
 public:
-    // `tick` runs on the new thread once per millisecond of `clock`.
-    PlayerThread(MonotonicClock& clock, std::function<void()> tick);
+    // Starts the thread and installs itself as the player's wake-up.
+    explicit PlayerThread(TMidiPlayer& player);
     ~PlayerThread();
     PlayerThread(const PlayerThread&) = delete;
     PlayerThread& operator=(const PlayerThread&) = delete;
 
+    // The next step runs now.
+    void Wake();
+
     // Whether the thread runs with real-time priority (known once it has started).
     bool RealTime() const { return realTime_; }
     // CPU time used by the thread so far (any thread may ask).
-    std::int64_t CpuTimeNs() const;
+    std::int64_t CpuTimeNs();
+    // Steps run so far: how often the thread woke.
+    std::uint64_t Steps() const { return steps_.load(std::memory_order_relaxed); }
 
 private:
     void Run();
 
-    MonotonicClock& clock_;
-    std::function<void()> tick_;
-    std::atomic<bool> quit_{false};
+    TMidiPlayer& player_;
+    std::mutex mutex_;
+    std::condition_variable wakeUp_;
+    bool woken_ = false;
+    bool quit_ = false;
     std::atomic<bool> realTime_{false};
+    std::atomic<std::uint64_t> steps_{0};
     std::thread thread_;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
-// Shared pieces of the player tests: a song made from bytes, a sink that records what it is
-// given, and a fake synthesizer that records its slices.
+// Shared pieces of the player tests: a song made from bytes, an output that sends at once and
+// records when, an output that queues ahead and whose real-time cycle the test runs by hand, and
+// a driver that steps the player at the times it asks for, as its thread would.
+#include <algorithm>
+#include <limits>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -9,10 +12,10 @@
 #include <vector>
 
 #include "Clock.h"
-#include "InstrumentEngine.h"
 #include "MidiBytes.h"
 #include "MidiPlayer.h"
 #include "MidiSink.h"
+#include "QueuingSink.h"
 #include "document/SongDocument.h"
 
 namespace lvtest {
@@ -26,8 +29,25 @@ inline std::unique_ptr<lv::SongDocument> LoadSong(const Bytes& smf)
     return doc;
 }
 
-// Records every message with the clock reading at which it came; can refuse chosen messages.
-// Thread-safe, so a test may read it while the timer thread plays.
+// What an output did with one message: when it went out (on the output's time line), when it was
+// due, and its bytes. An entry without bytes marks a close.
+struct Entry {
+    std::int64_t atNs;
+    std::int64_t dueNs;
+    Msg bytes;
+};
+
+inline std::vector<Msg> MessagesOf(const std::vector<Entry>& log)
+{
+    std::vector<Msg> out;
+    for (const Entry& e : log)
+        if (!e.bytes.empty())
+            out.push_back(e.bytes);
+    return out;
+}
+
+// Sends at once: records every message with the clock reading at which it came; can refuse
+// chosen messages. Thread-safe, so a test may read it while the player's thread plays.
 class RecordingSink : public lv::MidiSink {
 public:
     explicit RecordingSink(const lv::Clock& clock) : clock_(clock) {}
@@ -44,38 +64,39 @@ public:
         std::lock_guard lock(m_);
         open_ = false;
         ++closes;
-        log.push_back({clock_.NowMs(), {}}); // an empty entry marks the close
+        log_.push_back({clock_.NowNs(), 0, {}});
     }
-    void PutShort(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override
+    std::int64_t NowNs() const override { return clock_.NowNs(); }
+    bool Put(std::int64_t due, const std::uint8_t* bytes, std::size_t n, std::uint64_t) override
     {
-        Put({s, d1, d2}, lv::SinkText::ShortNotOpen);
-    }
-    void PutLong(const std::uint8_t* bytes, std::size_t n) override
-    {
-        Put(Msg(bytes, bytes + n), lv::SinkText::LongNotOpen);
+        {
+            std::lock_guard lock(m_);
+            Msg msg(bytes, bytes + n);
+            if (!open_) {
+                ++usedWhileClosed;
+                throw lv::MidiSinkError(lv::SinkText::ShortNotOpen);
+            }
+            if (refuseTimes_ > 0 && msg == refused_) {
+                --refuseTimes_;
+                throw lv::MidiSinkError(lv::SinkText::ShortBusy);
+            }
+            log_.push_back({clock_.NowNs(), due, std::move(msg)});
+        }
+        if (const int us = putDelayUs.load())
+            std::this_thread::sleep_for(std::chrono::microseconds(us));
+        return true;
     }
 
-    struct Entry {
-        std::int64_t ms;
-        Msg bytes;
-    };
     std::vector<Entry> Log() const
     {
         std::lock_guard lock(m_);
-        return log;
+        return log_;
     }
-    std::vector<Msg> Messages() const
-    {
-        std::vector<Msg> out;
-        for (const Entry& e : Log())
-            if (!e.bytes.empty())
-                out.push_back(e.bytes);
-        return out;
-    }
+    std::vector<Msg> Messages() const { return MessagesOf(Log()); }
     void Clear()
     {
         std::lock_guard lock(m_);
-        log.clear();
+        log_.clear();
     }
     // The next `times` messages equal to `msg` are refused.
     void Refuse(const Msg& msg, int times)
@@ -91,55 +112,90 @@ public:
     int closes = 0;
 
 private:
-    void Put(Msg msg, const char* notOpen)
-    {
-        Take(std::move(msg), notOpen);
-        if (const int us = putDelayUs.load())
-            std::this_thread::sleep_for(std::chrono::microseconds(us));
-    }
-    void Take(Msg msg, const char* notOpen)
-    {
-        std::lock_guard lock(m_);
-        if (!open_) {
-            ++usedWhileClosed;
-            throw lv::MidiSinkError(notOpen);
-        }
-        if (refuseTimes_ > 0 && msg == refused_) {
-            --refuseTimes_;
-            throw lv::MidiSinkError(lv::SinkText::ShortBusy);
-        }
-        log.push_back({clock_.NowMs(), std::move(msg)});
-    }
-
     const lv::Clock& clock_;
     mutable std::mutex m_;
-    std::vector<Entry> log;
+    std::vector<Entry> log_;
     bool open_ = false;
     Msg refused_;
     int refuseTimes_ = 0;
 };
 
-class FakeEngine : public lv::InstrumentEngine {
+// Queues ahead like the JACK output and the synthesizer; the test runs its real-time cycle with
+// Cycle(), which takes every message due before the cycle's end, as the callback would.
+class QueueRecorder : public lv::QueuingSink {
 public:
-    bool VSTiLoaded() const override { return true; }
-    void SendMidiData(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override { sent.push_back({s, d1, d2}); }
-    void SendSysex(const std::uint8_t* b, std::size_t n) override { sent.emplace_back(b, b + n); }
-    void PutNewData(int bytes) override { slices.push_back(bytes); }
-    std::uint32_t AudioTotalLatencyTime() const override { return latency; }
+    explicit QueueRecorder(const lv::Clock& clock, std::int64_t lookAheadMs = 100) : clock_(clock)
+    {
+        SetLookAheadNs(lookAheadMs * lv::kNsPerMs);
+    }
+    bool Open() override { return open = true; }
+    // The real outputs wait for the stop messages to go out; here the test runs the cycles.
+    void Close() noexcept override { open = false; }
+    std::int64_t NowNs() const override { return clock_.NowNs(); }
 
-    std::vector<Msg> sent;
-    std::vector<int> slices;
-    std::uint32_t latency = 40;
+    // One cycle of the output ending at `endNs`: what is due before it goes out, in queue order.
+    void Cycle(std::int64_t endNs)
+    {
+        lv::TakeBackQueue& queue = Queue();
+        lv::QueuedMessage m;
+        while (queue.Peek(m) && m.DueNs < endNs) {
+            if (queue.Confirm())
+                log.push_back({clock_.NowNs(), m.DueNs, Msg(m.Bytes, m.Bytes + m.Length)});
+        }
+        queue.CompleteCycle();
+    }
+    // Everything queued, without taking it.
+    bool Empty() const { return Queue().Empty(); }
+
+    bool open = false;
+    std::vector<Entry> log;
+
+private:
+    const lv::Clock& clock_;
 };
 
-// Moves the virtual clock on one millisecond at a time, ticking after each.
-inline void RunFor(lv::TMidiPlayer& player, lv::VirtualClock& clock, int ms)
-{
-    for (int i = 0; i < ms; ++i) {
-        clock.Advance(1);
-        player.PlayerTimerTimer();
+// Steps the player as its thread would: at the times it asks for, or at once after a command
+// (the driver is the player's wake-up), each step `late` ns after the time asked for (a slow
+// machine). A queuing output's cycle runs every `periodMs`.
+struct Driver {
+    Driver(lv::TMidiPlayer& p, lv::VirtualClock& c, QueueRecorder* q = nullptr) : player(p), clock(c), queue(q)
+    {
+        player.SetWake([this] { nextStep = clock.NowNs(); });
     }
-}
+    ~Driver() { player.SetWake({}); }
+
+    void Run(std::int64_t ms, std::int64_t lateNs = 0)
+    {
+        const std::int64_t until = clock.NowNs() + ms * lv::kNsPerMs;
+        const std::int64_t period = periodMs * lv::kNsPerMs;
+        std::int64_t nextCycle = queue ? (clock.NowNs() / period + 1) * period : kNever;
+        while (true) {
+            const std::int64_t next = std::min(nextStep, nextCycle);
+            if (next > until)
+                break;
+            clock.SetNs(std::max(clock.NowNs(), next));
+            if (next == nextCycle) {
+                queue->Cycle(nextCycle + period);
+                nextCycle += period;
+                continue;
+            }
+            nextStep = kNever;
+            const std::optional<std::int64_t> wait = player.Step();
+            ++steps;
+            if (wait && nextStep == kNever)
+                nextStep = clock.NowNs() + std::max<std::int64_t>(*wait, 1) + lateNs;
+        }
+        clock.SetNs(std::max(clock.NowNs(), until));
+    }
+
+    static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max() - 1;
+    lv::TMidiPlayer& player;
+    lv::VirtualClock& clock;
+    QueueRecorder* queue = nullptr;
+    std::int64_t periodMs = 5;
+    std::int64_t nextStep = kNever;
+    int steps = 0;
+};
 
 // The stop messages: all sound off, then all notes off, channel by channel.
 inline std::vector<Msg> StopMessages()

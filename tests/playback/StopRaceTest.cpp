@@ -1,5 +1,5 @@
-// Stop against a play step running on the real timer thread: once Stop has begun nothing may
-// follow its channel-mode messages, and the port is never used after it closed.
+// Stop against a step running on the real player thread: once Stop has begun nothing may follow
+// its channel-mode messages, and the port is never used after it closed.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -29,11 +29,11 @@ TEST(StopRace, NothingFollowsTheStopMessagesAndNothingUsesAClosedPort)
     auto doc = LoadSong(BusySong());
     lv::MonotonicClock clock;
     RecordingSink sink(clock);
-    lv::TMidiPlayer player(clock);
+    lv::TMidiPlayer player;
     player.SetSong(&doc->GetSong());
     player.SetSink(&sink);
     sink.putDelayUs = 100; // a step of four events then lasts about half of its millisecond
-    lv::PlayerThread timer(clock, [&player] { player.PlayerTimerTimer(); });
+    lv::PlayerThread thread(player);
 
     std::mt19937 random(7);
     const auto stopMessages = StopMessages();
@@ -43,14 +43,14 @@ TEST(StopRace, NothingFollowsTheStopMessagesAndNothingUsesAClosedPort)
         sink.Clear();
         ASSERT_TRUE(player.Play());
         // Stop a song that is sending: wait for its first events after the chase, then stop at a
-        // random moment of the next two steps.
+        // random moment of the next two milliseconds.
         const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (sink.Log().size() <= 96 && std::chrono::steady_clock::now() < waitUntil)
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         ASSERT_GT(sink.Log().size(), 96u) << "round " << round << ": the song never began to send";
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
         player.Stop();
-        std::this_thread::sleep_for(std::chrono::milliseconds(3)); // room for a stray tick
+        std::this_thread::sleep_for(std::chrono::milliseconds(3)); // room for a stray step
 
         const auto log = sink.Log();
         ASSERT_GE(log.size(), 96u + stopMessages.size() + 1);

@@ -1,4 +1,5 @@
-// The player transposing and changing tempo while it plays, driven by a virtual clock.
+// The player transposing and changing tempo while it plays, on an output that sends at once,
+// driven by a virtual clock.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,15 +13,17 @@ namespace {
 constexpr int kDivision = 500;
 
 struct Rig {
-    explicit Rig(const Bytes& smf) : doc(LoadSong(smf)), player(clock)
+    explicit Rig(const Bytes& smf) : doc(LoadSong(smf))
     {
         player.SetSong(&doc->GetSong());
         player.SetSink(&sink);
     }
+    void Run(std::int64_t ms) { driver.Run(ms); }
     std::unique_ptr<lv::SongDocument> doc;
     lv::VirtualClock clock;
     RecordingSink sink{clock};
     lv::TMidiPlayer player;
+    Driver driver{player, clock};
 };
 
 // A piano note, a drum and a very high note from 0 to 1000 ms, then a piano note at 1000-1200.
@@ -50,16 +53,15 @@ std::vector<Msg> NoteMessages(const RecordingSink& sink)
 TEST(PlayerTranspose, NotesMoveDrumsStayAndAChangeRestrikes)
 {
     Rig rig(ThreeNotes());
-    rig.player.Transposition = 5;
+    rig.player.SetTransposition(5);
     ASSERT_TRUE(rig.player.Play());
-    RunFor(rig.player, rig.clock, 500);
+    rig.Run(500);
     // 125 + 5 leaves the range: dropped, not wrapped.
-    EXPECT_EQ(NoteMessages(rig.sink),
-              (std::vector<Msg>{{0x90, 65, 100}, {0x99, 36, 90}, {0xA0, 65, 50}}));
+    EXPECT_EQ(NoteMessages(rig.sink), (std::vector<Msg>{{0x90, 65, 100}, {0x99, 36, 90}, {0xA0, 65, 50}}));
 
     rig.sink.Clear();
-    rig.player.Transposition = -2;
-    RunFor(rig.player, rig.clock, 600);
+    rig.player.SetTransposition(-2);
+    rig.Run(600);
     // The sounding piano note is released and struck again at the new pitch; the drum rings on;
     // every note-off reaches a pitch that sounds, the dropped note's off goes nowhere.
     EXPECT_EQ(NoteMessages(rig.sink),
@@ -72,10 +74,10 @@ TEST(PlayerTranspose, NoNoteHangsWhateverTheChanges)
     Rig rig(ThreeNotes());
     ASSERT_TRUE(rig.player.Play());
     for (int t : {3, -12, 12, 0, 7}) {
-        rig.player.Transposition = t;
-        RunFor(rig.player, rig.clock, 150);
+        rig.player.SetTransposition(t);
+        rig.Run(150);
     }
-    RunFor(rig.player, rig.clock, 600);
+    rig.Run(600);
     std::map<std::pair<int, int>, int> sounding;
     for (const Msg& m : NoteMessages(rig.sink)) {
         const int kind = m[0] & 0xF0;
@@ -92,18 +94,17 @@ TEST(PlayerTranspose, NoNoteHangsWhateverTheChanges)
 TEST(PlayerTempo, SongTimeRunsAtTheTempoAndDoesNotJumpOnAChange)
 {
     Rig rig(ThreeNotes());
-    rig.player.TempoPercent = 50;
+    rig.player.SetTempoPercent(50);
     ASSERT_TRUE(rig.player.Play());
-    RunFor(rig.player, rig.clock, 1000);
-    EXPECT_EQ(rig.player.TimePosition.load(), 500);
-    rig.player.TempoPercent = 200;
-    RunFor(rig.player, rig.clock, 1);
-    EXPECT_EQ(rig.player.TimePosition.load(), 500); // the old pace up to now, the new one on
+    rig.Run(1000);
+    EXPECT_EQ(rig.player.Snapshot().TimePosition, 500);
+    rig.player.SetTempoPercent(200);
+    EXPECT_EQ(rig.player.Snapshot().TimePosition, 500); // the old pace up to now, the new one on
     rig.sink.Clear();
-    RunFor(rig.player, rig.clock, 249);
+    rig.Run(249);
     EXPECT_TRUE(NoteMessages(rig.sink).empty()); // song time 998
-    RunFor(rig.player, rig.clock, 1);
-    EXPECT_EQ(rig.player.TimePosition.load(), 1000);
+    rig.Run(1);
+    EXPECT_EQ(rig.player.Snapshot().TimePosition, 1000);
     EXPECT_FALSE(NoteMessages(rig.sink).empty());
     rig.player.Stop();
 }

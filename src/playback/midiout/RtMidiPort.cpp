@@ -11,11 +11,12 @@ struct ApiName {
     RtMidi::Api Api;
     const char* Name;
 };
-// The APIs we offer, in the order their ports are listed before sorting.
+// The APIs we offer through RtMidi, in the order their ports are listed before sorting. JACK has
+// its own output.
 constexpr ApiName kApis[] = {
     {RtMidi::LINUX_ALSA, "ALSA"},
-    {RtMidi::UNIX_JACK, "JACK"},
     {RtMidi::WINDOWS_MM, "WinMM"},
+    {RtMidi::MACOSX_CORE, "CoreMIDI"},
 };
 
 bool Compiled(RtMidi::Api api)
@@ -45,7 +46,7 @@ std::unique_ptr<RtMidiOut> MakeOut(RtMidi::Api api, std::string* errors)
 
 } // namespace
 
-std::vector<RawPort> ListMidiPorts()
+std::vector<RawPort> ListRtMidiPorts()
 {
     std::vector<RawPort> ports;
     for (const ApiName& a : kApis) {
@@ -117,36 +118,16 @@ void RtMidiPort::Close() noexcept
         impl_->out->closePort();
 }
 
-void RtMidiPort::PutShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
+bool RtMidiPort::Put(std::int64_t, const std::uint8_t* bytes, std::size_t length, std::uint64_t)
 {
+    const bool isLong = length > 3 || (length > 0 && (bytes[0] == midi::kSysEx || bytes[0] == midi::kSysExEscape));
     if (!impl_->out || !impl_->out->isPortOpen())
-        throw MidiSinkError(SinkText::ShortNotOpen);
-    const std::uint8_t msg[3] = {status, data1, data2};
-    impl_->errors.clear();
-    impl_->out->sendMessage(msg, ShortMessageLength(status));
-    if (!impl_->errors.empty())
-        throw MidiSinkError("(Short Msg) " + impl_->errors);
-}
-
-void RtMidiPort::PutLong(const std::uint8_t* bytes, std::size_t length)
-{
-    if (!impl_->out || !impl_->out->isPortOpen())
-        throw MidiSinkError(SinkText::LongNotOpen);
+        throw MidiSinkError(isLong ? SinkText::LongNotOpen : SinkText::ShortNotOpen);
     impl_->errors.clear();
     impl_->out->sendMessage(bytes, length);
     if (!impl_->errors.empty())
-        throw MidiSinkError("(Long Msg) " + impl_->errors);
-}
-
-void SwitchToPort(RtMidiPort& port, const TDeviceList& entry)
-{
-    try {
-        port.Close();
-        port.SetDeviceID(entry.Api, entry.DeviceID);
-        if (port.Open())
-            port.Close();
-    } catch (const MidiSinkError&) {
-    }
+        throw MidiSinkError((isLong ? "(Long Msg) " : "(Short Msg) ") + impl_->errors);
+    return true;
 }
 
 } // namespace lv

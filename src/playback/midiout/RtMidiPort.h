@@ -1,5 +1,8 @@
 #pragma once
-// The system's MIDI output ports through RtMidi: listing them and one port as a MidiSink.
+// The system's MIDI output ports through RtMidi (the ALSA sequencer here, WinMM and CoreMIDI
+// elsewhere): listing them and one port as a MidiSink that sends each message the moment the
+// player hands it over. JACK destinations have an output of their own (JackMidiPort.h), which
+// places messages at their frame.
 //
 // Threading: ListMidiPorts, SetDeviceID and ProductName on the GUI thread; the MidiSink
 // operations as the player calls them (always under its step mutex).
@@ -12,10 +15,9 @@
 
 namespace lv {
 
-// Every output port of the APIs this platform uses (ALSA sequencer and JACK, or WinMM), in the
-// order the APIs report them. An API that cannot start (no JACK server, no /dev/snd/seq)
-// contributes nothing.
-std::vector<RawPort> ListMidiPorts();
+// The output ports of the RtMidi APIs this platform uses (ALSA sequencer, WinMM or CoreMIDI), in
+// the order the APIs report them. An API that cannot start (no /dev/snd/seq) contributes nothing.
+std::vector<RawPort> ListRtMidiPorts();
 
 class RtMidiPort final : public MidiSink {
 public:
@@ -29,8 +31,10 @@ public:
 
     bool Open() override;
     void Close() noexcept override;
-    void PutShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override;
-    void PutLong(const std::uint8_t* bytes, std::size_t length) override;
+    // The system's monotonic clock: a message goes out the moment it is handed over.
+    std::int64_t NowNs() const override { return MonotonicNs(); }
+    // Sends at once; throws MidiSinkError when the port is closed or refuses.
+    bool Put(std::int64_t dueNs, const std::uint8_t* bytes, std::size_t length, std::uint64_t tag) override;
 
     // The name our own output port carries in the MIDI system.
     static constexpr const char* kClientName = "Lyravane 2";
@@ -40,9 +44,5 @@ private:
     std::unique_ptr<Impl> impl_;
     std::string productName_;
 };
-
-// Switching the destination to a port (options dialog): close, select, and see that it opens.
-// Any error is ignored; Play then simply does nothing with a port that cannot open.
-void SwitchToPort(RtMidiPort& port, const TDeviceList& entry);
 
 } // namespace lv

@@ -99,8 +99,7 @@ bool RenderSong(Song& song, FluidInstrument& instrument, const RenderRange& rang
 
     // The chase state at the start, found by the player's own walk and sent as Play sends it.
     if (from > 0) {
-        VirtualClock clock;
-        TMidiPlayer walker(clock);
+        TMidiPlayer walker;
         walker.SetSong(&song);
         walker.MoveToPosition(from);
         for (const ShortMessage& m : ChaseMessages(walker.ChasedData()))

@@ -1,14 +1,22 @@
 #include "SoundFontSynth.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
-#include "MidiPlayer.h"
 #include "SynthText.h"
+#include "song/MidiVocabulary.h"
 
 namespace lv {
+namespace {
 
-SoundFontSynth::SoundFontSynth(Language lang) : lang_(lang), slice_(std::make_unique<float[]>(kMaxSliceFrames * 2)) {}
+constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+
+float SilenceLevel() { return float(std::pow(10.0, SoundFontSynth::kSilenceDbfs / 20.0)); }
+
+} // namespace
+
+SoundFontSynth::SoundFontSynth(Language lang) : lang_(lang) {}
 
 SoundFontSynth::~SoundFontSynth() { Shutdown(); }
 
@@ -27,15 +35,25 @@ bool SoundFontSynth::UseDevices(std::vector<TAudioDevice> devices, std::string& 
     return true;
 }
 
+void SoundFontSynth::StopStream()
+{
+    if (output_)
+        output_->Close(); // the callback has returned for good once this returns
+    output_.reset();
+    streamRunning_ = false;
+    AudioPlaying = false;
+}
+
 std::string SoundFontSynth::SetupAudio()
 {
-    AudioPlaying = false;
     const auto it = std::find_if(devices_.begin(), devices_.end(),
                                  [this](const TAudioDevice& d) { return d.DeviceID == AudioOutDeviceID; });
-    if (it == devices_.end())
+    if (it == devices_.end()) {
+        AudioPlaying = false;
         return "Failed to init selected audio device: " + BackendErrorText(lang_, "RtAudioError::INVALID_DEVICE");
-
-    // A new stream, a new push stream: the old ones (a device switch) go once this one runs.
+    }
+    // A new stream: the old one (a device switch) goes first, so one callback at a time renders.
+    StopStream();
     auto output = std::make_unique<AudioOutput>();
     const std::uint32_t wanted = ChooseDeviceSampleRate(it->Raw);
     const std::string error = output->Open(it->Raw, wanted, kRequestedBlockFrames, &Fill, this, "Lyravane 2", lang_);
@@ -44,31 +62,29 @@ std::string SoundFontSynth::SetupAudio()
     const AudioStreamInfo& info = output->Info();
     const std::uint32_t rate = info.SampleRate ? info.SampleRate : wanted;
 
-    // The device takes one block per callback; the push stream holds that block and one more in
-    // reserve, so the player's 1 ms slices may come a block late without a gap.
     AudioUpdatePeriod = FramesToMs(info.BlockFrames, rate);
     AudioMinBuffer = AudioUpdatePeriod;
     AudioLatencyTime = FramesToMs(info.LatencyFrames, rate);
     AudioBufferTime = AudioBufferTimeFor(AudioUpdatePeriod, AudioMinBuffer);
-    audioTotalLatencyTime_ = AudioBufferTime + AudioLatencyTime;
     DeviceSampleRate = rate;
     AudioLatencyBytes = AudioLatencyBytesFor(AudioBufferTime, rate);
     AudioLatencySamples = AudioLatencyBytes / 8;
     AudioHintString = AudioHintText(AudioMinBuffer, AudioLatencyTime, AudioUpdatePeriod, AudioBufferTime, rate);
+    blockFrames_ = std::max<std::uint32_t>(info.BlockFrames, 1);
 
-    // Four seconds of room: far more than the buffer, so only a stalled device fills it.
-    auto ring = std::make_unique<SpscRing>(std::size_t(rate) * 4);
-    ring->PushSilence(AudioLatencySamples);
-    {
-        std::lock_guard lock(instrumentMutex_);
-        if (output_)
-            output_->Close();
-        output_ = std::move(output);
-        ring_ = std::move(ring);
-    }
+    // The clock goes on from where the last stream left it: the time line never goes back.
+    clockSeq_.fetch_add(1, std::memory_order_acq_rel);
+    blockStartFrames_.store(framesDone_, std::memory_order_relaxed);
+    blockStartMonoNs_.store(MonotonicNs(), std::memory_order_relaxed);
+    clockSeq_.fetch_add(1, std::memory_order_release);
+
+    output_ = std::move(output);
+    streamRunning_ = true;
     const std::string startError = output_->Start(lang_);
-    if (!startError.empty())
+    if (!startError.empty()) {
+        StopStream();
         return "Error playing mixer stream: " + startError;
+    }
     AudioPlaying = true;
     return {};
 }
@@ -88,17 +104,21 @@ void SoundFontSynth::InstallInstrument(std::unique_ptr<FluidInstrument> instrume
 {
     if (!instrument)
         return;
-    {
-        std::lock_guard lock(instrumentMutex_);
-        if (instrument_)
-            instrument->CopyChannelStateFrom(*instrument_);
-        instrument->SetGain(config_.Gain);
-        instrument->SetReverb(config_.Reverb);
-        instrument->SetChorus(config_.Chorus);
-        instrument_.swap(instrument);
-        loaded_ = true;
+    soundFontPath_ = instrument->SoundFontPath();
+    // What the callback has let go of is freed here, on this thread.
+    delete retired_.exchange(nullptr, std::memory_order_acq_rel);
+    if (!streamRunning_) {
+        FluidInstrument* old = instrument_.load(std::memory_order_acquire);
+        if (old)
+            instrument->CopyChannelStateFrom(*old);
+        ApplySettings(*instrument);
+        instrument_.store(instrument.release(), std::memory_order_release);
+        delete old;
+    } else {
+        // A SoundFont changed while the stream runs: the callback takes it at its next block.
+        delete pending_.exchange(instrument.release(), std::memory_order_acq_rel);
     }
-    // The old instrument is freed here, outside the lock.
+    loaded_ = true;
 }
 
 std::string SoundFontSynth::LoadSoundFont(const std::string& path)
@@ -115,162 +135,205 @@ std::string SoundFontSynth::LoadSoundFont(const std::string& path)
 
 std::string SoundFontSynth::SwitchAudioDevice(std::int32_t newAudioDeviceID)
 {
-    if (AudioPlaying) {
-        AudioPlaying = false;
-        if (output_)
-            output_->Stop();
-    }
     const std::int32_t old = AudioOutDeviceID;
-    AudioOutDeviceID = newAudioDeviceID;
     const std::uint32_t oldRate = DeviceSampleRate;
+    AudioOutDeviceID = newAudioDeviceID;
     const std::string error = SetupAudio();
     if (!error.empty()) {
         AudioOutDeviceID = old;
         return error;
     }
     // Another rate needs an instrument made for it; the SoundFont is loaded again.
-    if (DeviceSampleRate != oldRate && VSTiLoaded()) {
-        const std::string path = SoundFontPath();
-        if (!path.empty())
-            return LoadSoundFont(path);
-    }
+    if (DeviceSampleRate != oldRate && VSTiLoaded() && !soundFontPath_.empty())
+        return LoadSoundFont(soundFontPath_);
     return {};
 }
 
 void SoundFontSynth::SetGain(double gain)
 {
-    std::lock_guard lock(instrumentMutex_);
-    config_.Gain = gain;
-    if (instrument_)
-        instrument_->SetGain(gain);
+    gain_ = gain;
+    settingsChanged_.fetch_add(1, std::memory_order_release);
 }
 
 void SoundFontSynth::SetReverb(bool on)
 {
-    std::lock_guard lock(instrumentMutex_);
-    config_.Reverb = on;
-    if (instrument_)
-        instrument_->SetReverb(on);
+    reverb_ = on;
+    settingsChanged_.fetch_add(1, std::memory_order_release);
 }
 
 void SoundFontSynth::SetChorus(bool on)
 {
-    std::lock_guard lock(instrumentMutex_);
-    config_.Chorus = on;
-    if (instrument_)
-        instrument_->SetChorus(on);
+    chorus_ = on;
+    settingsChanged_.fetch_add(1, std::memory_order_release);
 }
 
 SynthConfig SoundFontSynth::Config() const
 {
-    std::lock_guard lock(instrumentMutex_);
-    return config_;
+    SynthConfig c;
+    c.SampleRate = DeviceSampleRate;
+    c.Gain = gain_;
+    c.Reverb = reverb_;
+    c.Chorus = chorus_;
+    return c;
 }
 
-std::string SoundFontSynth::SoundFontPath() const
-{
-    std::lock_guard lock(instrumentMutex_);
-    return instrument_ ? instrument_->SoundFontPath() : std::string();
-}
+std::string SoundFontSynth::SoundFontPath() const { return soundFontPath_; }
 
 void SoundFontSynth::Shutdown()
 {
-    {
-        std::unique_ptr<FluidInstrument> gone;
-        {
-            std::lock_guard lock(instrumentMutex_);
-            loaded_ = false;
-            gone = std::move(instrument_);
-        }
+    StopStream();
+    loaded_ = false;
+    delete pending_.exchange(nullptr);
+    delete retired_.exchange(nullptr);
+    delete instrument_.exchange(nullptr);
+}
+
+void SoundFontSynth::ApplySettings(FluidInstrument& instrument)
+{
+    instrument.SetGain(gain_.load(std::memory_order_relaxed));
+    instrument.SetReverb(reverb_.load(std::memory_order_relaxed));
+    instrument.SetChorus(chorus_.load(std::memory_order_relaxed));
+}
+
+// ---- the device's time line ---------------------------------------------------------------------
+
+std::int64_t SoundFontSynth::FramesToNs(std::int64_t frames) const
+{
+    const std::int64_t rate = DeviceSampleRate.load(std::memory_order_relaxed);
+    return frames / rate * kNsPerSecond + frames % rate * kNsPerSecond / rate;
+}
+
+std::int64_t SoundFontSynth::NsToFrames(std::int64_t ns) const
+{
+    const std::int64_t rate = DeviceSampleRate.load(std::memory_order_relaxed);
+    return ns / kNsPerSecond * rate + (ns % kNsPerSecond * rate + kNsPerSecond / 2) / kNsPerSecond;
+}
+
+std::int64_t SoundFontSynth::NowNs() const
+{
+    std::int64_t frames = 0, mono = 0;
+    for (;;) {
+        const std::uint32_t before = clockSeq_.load(std::memory_order_acquire);
+        if (before & 1u)
+            continue;
+        frames = blockStartFrames_.load(std::memory_order_relaxed);
+        mono = blockStartMonoNs_.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (clockSeq_.load(std::memory_order_relaxed) == before)
+            break;
     }
-    if (AudioPlaying) {
-        AudioPlaying = false;
-        if (output_)
-            output_->Stop();
-    }
-    std::unique_ptr<AudioOutput> output;
-    std::unique_ptr<SpscRing> ring;
-    {
-        std::lock_guard lock(instrumentMutex_);
-        output = std::move(output_);
-        ring = std::move(ring_);
-    }
-    if (output)
-        output->Close(); // the callback has ended before the push stream goes
-    ring.reset();
+    // Between two callbacks the device's time runs on with the monotonic clock, but never past
+    // two blocks: a device that stalls stops the time line rather than running away from it.
+    const std::int64_t limit = FramesToNs(2 * std::int64_t(blockFrames_.load(std::memory_order_relaxed)));
+    return FramesToNs(frames) + std::clamp<std::int64_t>(MonotonicNs() - mono, 0, limit);
 }
 
-void SoundFontSynth::SendMidiData(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
+std::int64_t SoundFontSynth::StartDelayNs() const
 {
-    std::lock_guard lock(instrumentMutex_);
-    if (instrument_)
-        instrument_->Send(status, data1, data2);
+    return FramesToNs(2 * std::int64_t(blockFrames_.load(std::memory_order_relaxed)));
 }
 
-void SoundFontSynth::SendSysex(const std::uint8_t* bytes, std::size_t length)
-{
-    std::lock_guard lock(instrumentMutex_);
-    if (instrument_)
-        instrument_->Sysex(bytes, length);
-}
+std::int64_t SoundFontSynth::OutputLatencyNs() const { return std::int64_t(AudioBufferTime.load()) * kNsPerMs; }
 
-void SoundFontSynth::PutNewData(int bytesToPut)
-{
-    if (!AudioPlaying.load(std::memory_order_acquire) || bytesToPut <= 0)
-        return;
-    const std::size_t frames = std::min<std::size_t>(std::size_t(bytesToPut) / 8, kMaxSliceFrames);
-    std::lock_guard lock(instrumentMutex_);
-    if (!instrument_ || !ring_)
-        return;
-    instrument_->Render(slice_.get(), frames);
-    const std::size_t pushed = ring_->Push(slice_.get(), frames);
-    if (pushed < frames)
-        DroppedFrames.fetch_add(frames - pushed, std::memory_order_relaxed);
-}
-
-void SoundFontSynth::DiscardOneSecond()
-{
-    std::size_t left = DeviceSampleRate.load();
-    while (left > 0) {
-        const std::size_t n = std::min(left, kMaxSliceFrames);
-        instrument_->Render(slice_.get(), n);
-        left -= n;
-    }
-}
-
-void SoundFontSynth::PrepareStart()
-{
-    std::lock_guard lock(instrumentMutex_);
-    // What the instrument still holds from before (a tail cut short) is rendered and thrown
-    // away, and the push stream starts again from its priming silence.
-    if (instrument_)
-        DiscardOneSecond();
-    if (ring_) {
-        ring_->DropQueued();
-        ring_->PushSilence(AudioLatencySamples);
-    }
-}
-
-std::size_t SoundFontSynth::QueuedFrames() const
-{
-    std::lock_guard lock(instrumentMutex_);
-    return ring_ ? ring_->QueuedFrames() : 0;
-}
+// ---- the audio callback -------------------------------------------------------------------------
 
 void SoundFontSynth::Fill(float* out, unsigned frames, void* user)
 {
-    auto* self = static_cast<SoundFontSynth*>(user);
-    // The ring is replaced only while no stream runs, so reading the pointer here is safe.
-    SpscRing* ring = self->ring_.get();
-    const std::size_t got = ring ? ring->Pop(out, frames) : 0;
-    if (got < frames) {
-        std::memset(out + got * 2, 0, (frames - got) * 2 * sizeof(float));
-        if (self->player_.load(std::memory_order_relaxed) && got > 0)
-            self->Underruns.fetch_add(1, std::memory_order_relaxed);
+    static_cast<SoundFontSynth*>(user)->RenderBlock(out, frames);
+}
+
+void SoundFontSynth::TakeNewInstrument()
+{
+    // The GUI thread frees the instrument given up last time before another can be given up.
+    if (retired_.load(std::memory_order_acquire) != nullptr)
+        return;
+    FluidInstrument* fresh = pending_.exchange(nullptr, std::memory_order_acq_rel);
+    if (!fresh)
+        return;
+    FluidInstrument* old = instrument_.load(std::memory_order_relaxed);
+    if (old)
+        fresh->CopyChannelStateFrom(*old);
+    ApplySettings(*fresh);
+    instrument_.store(fresh, std::memory_order_release);
+    retired_.store(old, std::memory_order_release);
+}
+
+void SoundFontSynth::RenderBlock(float* out, unsigned frames)
+{
+    CallbackCount.fetch_add(1, std::memory_order_relaxed);
+    const std::int64_t blockStart = framesDone_;
+    const std::int64_t blockEnd = blockStart + frames;
+    clockSeq_.fetch_add(1, std::memory_order_acq_rel);
+    blockStartFrames_.store(blockStart, std::memory_order_relaxed);
+    blockStartMonoNs_.store(MonotonicNs(), std::memory_order_relaxed);
+    blockFrames_.store(frames, std::memory_order_relaxed);
+    clockSeq_.fetch_add(1, std::memory_order_release);
+
+    TakeNewInstrument();
+    FluidInstrument* instrument = instrument_.load(std::memory_order_acquire);
+    const std::uint32_t changed = settingsChanged_.load(std::memory_order_acquire);
+    if (instrument && changed != settingsApplied_) {
+        ApplySettings(*instrument);
+        settingsApplied_ = changed;
     }
-    self->CallbackCount.fetch_add(1, std::memory_order_relaxed);
-    if (TMidiPlayer* player = self->player_.load(std::memory_order_acquire))
-        player->OnAudioBlockMixed();
+
+    TakeBackQueue& queue = Queue();
+    QueuedMessage m;
+    unsigned rendered = 0;
+    bool tookMessage = false;
+    while (queue.Peek(m)) {
+        const std::int64_t due = NsToFrames(m.DueNs);
+        if (due >= blockEnd)
+            break;
+        if (!queue.Confirm())
+            continue; // taken back meanwhile
+        tookMessage = true;
+        if (!instrument)
+            continue;
+        // Everything before the message's frame is rendered first; a late one takes effect at
+        // the earliest frame still to come.
+        const unsigned at = unsigned(std::clamp<std::int64_t>(due - blockStart, rendered, frames));
+        if (due < blockStart - std::int64_t(frames))
+            LateMessages.fetch_add(1, std::memory_order_relaxed);
+        if (at > rendered) {
+            instrument->Render(out + std::size_t(rendered) * 2, at - rendered);
+            rendered = at;
+        }
+        if (m.Length > 3 || m.Bytes[0] == midi::kSysEx || m.Bytes[0] == midi::kSysExEscape) {
+            // The instrument only knows F0 messages: an escaped message goes with F0 in front.
+            if (m.Bytes[0] == midi::kSysExEscape)
+                m.Bytes[0] = midi::kSysEx;
+            instrument->Sysex(m.Bytes, m.Length);
+        } else {
+            instrument->Send(m.Bytes[0], m.Length > 1 ? m.Bytes[1] : 0, m.Length > 2 ? m.Bytes[2] : 0);
+        }
+    }
+    queue.CompleteCycle();
+
+    if (tookMessage) {
+        rendering_.store(true, std::memory_order_relaxed);
+        sinceMessage_ = 0;
+        silentFrames_ = 0;
+    }
+    if (instrument && rendering_.load(std::memory_order_relaxed)) {
+        if (rendered < frames)
+            instrument->Render(out + std::size_t(rendered) * 2, frames - rendered);
+        RenderedBlocks.fetch_add(1, std::memory_order_relaxed);
+        // The tail: once the sound has stayed below the silence level for a while, or at the
+        // latest after the cap, the stream idles until the next message.
+        const float level = SilenceLevel();
+        bool silent = true;
+        for (std::size_t i = 0; i < std::size_t(frames) * 2 && silent; ++i)
+            silent = std::fabs(out[i]) < level;
+        const std::int64_t rate = DeviceSampleRate.load(std::memory_order_relaxed);
+        silentFrames_ = silent ? silentFrames_ + frames : 0;
+        sinceMessage_ += frames;
+        if (silentFrames_ * 1000 >= kSilenceMs * rate || sinceMessage_ * 1000 >= kTailCapMs * rate)
+            rendering_.store(false, std::memory_order_relaxed);
+    } else {
+        std::memset(out, 0, std::size_t(frames) * 2 * sizeof(float));
+    }
+    framesDone_ = blockEnd;
 }
 
 } // namespace lv
