@@ -1,26 +1,17 @@
-// The synthesizer's route for `ports` and `play --port "SoundFont Synth"`.
+// The session and the synthesizer's route for `ports`, `play` and `render`.
 #include "CliSynth.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <iostream>
-#include <thread>
 
-#include "CliCommon.h"
 #include "SoundFontSearch.h"
+#include "SystemOutputs.h"
 #ifdef LYRA_HAVE_SYNTH
 #include "AudioOutput.h"
-#include "MidiPlayer.h"
-#include "PlayerThread.h"
 #include "SoundFontSynth.h"
-#include "SynthText.h"
 #endif
 
 namespace lvcli {
-namespace {
 
 std::string ProgramFolder()
 {
@@ -29,15 +20,20 @@ std::string ProgramFolder()
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-} // namespace
-
 std::string ChooseSoundFont(const std::string& given)
 {
     if (!given.empty())
         return given; // a named file is used or refused, never silently replaced
-    const auto candidates =
-        lv::SoundFontCandidates({}, {ProgramFolder() + "/data/soundfonts", LYRA_DATA_DIR "/soundfonts"});
-    return lv::FindSoundFont(candidates, &lv::IsRegularFile);
+    return lv::ChooseSoundFont({}, ProgramFolder());
+}
+
+std::unique_ptr<lv::PlaybackSession> MakeSession(lv::Language lang)
+{
+    lv::SessionOptions options;
+    options.Lang = lang;
+    auto session = std::make_unique<lv::PlaybackSession>(lv::MakeSystemOutputs(), options);
+    session->FindPorts();
+    return session;
 }
 
 #ifdef LYRA_HAVE_SYNTH
@@ -49,17 +45,14 @@ bool SynthesizerAvailable()
     return !lv::BuildAudioDeviceList(lv::ListRawAudioDevices(), &lv::TrialOpen).empty();
 }
 
-extern std::atomic<bool> gInterrupted;
-void ShowWhilePlaying(const lv::Song& song, const lv::TMidiPlayer& player, std::int32_t end);
-
-int PlayToSynth(lv::Song& song, const SynthPlayOptions& o, lv::Language lang)
+int UseSynthesizer(lv::PlaybackSession& session, const SynthOptions& o)
 {
     const std::string soundFont = ChooseSoundFont(o.soundFont);
     if (soundFont.empty()) {
         std::cerr << "No SoundFont found.\n";
         return 2;
     }
-    lv::SoundFontSynth synth(lang);
+    lv::SoundFontSynth& synth = *session.EnableSynthesizer();
     std::string deviceName = o.audioDevice;
     bool replaced = false;
     if (!synth.FindDevices(deviceName, replaced)) {
@@ -82,42 +75,15 @@ int PlayToSynth(lv::Song& song, const SynthPlayOptions& o, lv::Language lang)
         std::cerr << error << '\n';
         return 2;
     }
-
-    lv::MonotonicClock clock;
-    lv::TMidiPlayer player(clock);
-    player.SetSong(&song);
-    player.SetEngine(&synth);
-    player.VSTiEnabled = true;
-    player.UseVSTi = true;
-    player.VSTiLatency = std::int32_t(synth.AudioBufferTime.load());
-    player.Transposition = o.transpose;
-    player.TempoPercent = o.tempo;
-    synth.SetPlayer(&player);
-    if (o.from > 0)
-        player.MoveToPosition(o.from);
-    const std::int32_t end = o.to >= 0 ? std::min(o.to, song.SongLength) : song.SongLength;
-    std::int64_t cpuNs = 0;
-    {
-        lv::PlayerThread timer(clock, [&player] { player.PlayerTimerTimer(); });
-        std::cerr << "Playing to " << lv::kSynthDestinationName << " on " << deviceName << " at "
-                  << synth.DeviceSampleRate << " Hz with " << soundFont << "; AudioBufferTime "
-                  << synth.AudioBufferTime << " ms, AudioTotalLatencyTime " << synth.AudioTotalLatencyTime() << " ms\n";
-        player.Play();
-        ShowWhilePlaying(song, player, end);
-        player.Stop(); // all sound off and all notes off; the tail follows
-        // The release tail renders for 3.5 s after the stop; a second signal cuts it short.
-        gInterrupted = false;
-        while (!gInterrupted && (player.MidiPlayerFadeout || player.State != lv::kPlayerIdle))
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        // The last rendered audio reaches the device before the stream goes.
-        std::this_thread::sleep_for(std::chrono::milliseconds(synth.AudioTotalLatencyTime() + 50));
-        cpuNs = timer.CpuTimeNs();
+    std::string destination;
+    session.ChooseStartDestinationWithSynthesizer(destination);
+    if (!session.SynthesizerChosen()) {
+        std::cerr << "The synthesizer cannot play.\n";
+        return 2;
     }
-    synth.SetPlayer(nullptr);
-    player.SetEngine(nullptr);
-    std::cerr << "Synthesizer: " << synth.CallbackCount << " audio buffers, " << synth.Underruns << " underruns, "
-              << synth.DroppedFrames << " frames dropped, player thread CPU " << cpuNs / 1'000'000 << " ms\n";
-    synth.Shutdown();
+    std::cerr << "Playing to " << destination << " on " << deviceName << " at " << synth.DeviceSampleRate
+              << " Hz with " << soundFont << "; AudioBufferTime " << synth.AudioBufferTime
+              << " ms, AudioTotalLatencyTime " << synth.AudioTotalLatencyTime() << " ms\n";
     return 0;
 }
 

@@ -1,32 +1,37 @@
 #pragma once
-// The software synthesizer from the command line: where the SoundFont is looked for, whether the
-// synthesizer can be a destination, and playing a song through it.
+// Playing from the command line: the session on the system's outputs, the SoundFont search, and
+// the synthesizer as a destination.
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "song/Song.h"
+#include "PlaybackSession.h"
 #include "util/Language.h"
 
 namespace lvcli {
+
+// The folder of the program file.
+std::string ProgramFolder();
 
 // The SoundFont to use: `given` alone when the user named one (--soundfont), else the search
 // list (the fixed places, then data/soundfonts/ beside the program). Empty when none exists.
 std::string ChooseSoundFont(const std::string& given);
 
+// A session on the system's MIDI ports, its ports looked up.
+std::unique_ptr<lv::PlaybackSession> MakeSession(lv::Language lang);
+
 #ifdef LYRA_HAVE_SYNTH
 // An audio device opens and a SoundFont is found: `ports` lists the synthesizer.
 bool SynthesizerAvailable();
 
-struct SynthPlayOptions {
+struct SynthOptions {
     std::string soundFont;   // empty: the search list
     std::string audioDevice; // empty: the first device in list order
-    std::int32_t from = 0, to = -1;
     bool reverb = true, chorus = true;
-    int transpose = 0, tempo = 100;
 };
-// Plays through the synthesizer until the end, --to or a signal, then renders the 3.5 s tail.
-// Messages to stderr; 0 on success, 2 when the synthesizer cannot play.
-int PlayToSynth(lv::Song& song, const SynthPlayOptions& options, lv::Language lang);
+// Sets the session's synthesizer up on its audio device with its SoundFont and makes it the
+// destination. Messages to stderr; 0 on success, 2 when the synthesizer cannot play.
+int UseSynthesizer(lv::PlaybackSession& session, const SynthOptions& options);
 #endif
 
 } // namespace lvcli

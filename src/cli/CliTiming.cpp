@@ -1,42 +1,38 @@
 #include "CliTiming.h"
 
-#include <pthread.h>
-#include <time.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <thread>
 #include <vector>
 
-#include "MidiPlayer.h"
+#include "PlaybackSession.h"
 #include "PlayerThread.h"
+#include "ThreadPriority.h"
+#include "stage/PlayTempo.h"
 
 namespace lvcli {
 namespace {
 
-// Lateness of each song event against its due instant, on CLOCK_MONOTONIC in nanoseconds. The
-// due instant counts from the exact instant Play started the song (the clock's millisecond
-// boundaries are moved onto it), so the start's rounding does not hide or add lateness.
+// Lateness of each song event against its due instant on the monotonic clock, which is the null
+// output's time line.
 class LatenessProbe final : public lv::SendProbe {
 public:
-    LatenessProbe(const lv::MonotonicClock& clock, const lv::TMidiPlayer& player, std::size_t capacity)
-        : clock_(clock), player_(player)
-    {
-        lateNs.reserve(capacity);
-    }
-    void EventSent(std::int32_t dueMs) noexcept override
+    explicit LatenessProbe(std::size_t capacity) { lateNs.reserve(capacity); }
+    void EventSent(std::int64_t dueNs) noexcept override
     {
         const std::int64_t now = lv::MonotonicNs();
         if (lateNs.size() < lateNs.capacity())
-            lateNs.push_back(now - clock_.MsToNs(player_.StartTime.load() + dueMs));
+            lateNs.push_back(now - dueNs);
     }
     std::vector<std::int64_t> lateNs;
+};
 
-private:
-    const lv::MonotonicClock& clock_;
-    const lv::TMidiPlayer& player_;
+// The one output of the timing run.
+class NullOutputs final : public lv::OutputSystem {
+public:
+    std::vector<lv::RawPort> ListPorts() override { return {{"null", "none", 0}}; }
+    std::unique_ptr<lv::MidiSink> MakePort(const lv::TDeviceList&) override { return std::make_unique<lv::NullMidiSink>(); }
 };
 
 nlohmann::ordered_json Percentiles(std::vector<std::int64_t> ns)
@@ -59,22 +55,24 @@ std::size_t SendableEvents(const lv::Song& song)
 
 } // namespace
 
-nlohmann::ordered_json RunTiming(lv::Song& song, std::int32_t from, std::int32_t to)
+nlohmann::ordered_json RunTiming(lv::Song& song, std::int32_t from, std::int32_t to, int transpose, int tempo)
 {
     const std::int32_t end = to >= 0 ? std::min(to, song.SongLength) : song.SongLength;
-    lv::MonotonicClock clock;
-    lv::NullMidiSink sink;
-    lv::TMidiPlayer player(clock);
-    player.SetSong(&song);
-    player.SetSink(&sink);
-    LatenessProbe probe(clock, player, SendableEvents(song));
-    player.SetProbe(&probe);
-    player.MoveToPosition(from);
+    LatenessProbe probe(SendableEvents(song));
+    lv::PlaybackSession session(std::make_unique<NullOutputs>(), {});
+    session.FindPorts();
+    session.ChooseDestination(0);
+    session.SetSong(&song);
+    session.SetTransposition(transpose);
+    session.SetTempoPercent(tempo);
+    session.SetProbe(&probe);
+    session.MoveToPosition(from);
+    session.SetEndPosition(to);
 
     // The reference: the same priority, nothing to do but wake at absolute 1 ms deadlines.
     std::atomic<bool> quit{false};
     std::vector<std::int64_t> referenceNs;
-    referenceNs.reserve(std::size_t(std::max(end - from, 0)) + 10000);
+    referenceNs.reserve(std::size_t(std::max<std::int64_t>(lv::PlayTimeOfSongTime(end - from, tempo), 0)) + 10000);
     std::int64_t referenceCpuNs = 0, referenceWallNs = 0;
     std::thread reference([&] {
         lv::RequestRealTimePriority();
@@ -82,10 +80,8 @@ nlohmann::ordered_json RunTiming(lv::Song& song, std::int32_t from, std::int32_t
         std::int64_t deadline = lv::MonotonicNs();
         const std::int64_t wallStart = deadline;
         while (!quit.load(std::memory_order_relaxed)) {
-            deadline += 1'000'000;
-            timespec ts{deadline / 1'000'000'000, long(deadline % 1'000'000'000)};
-            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-            }
+            deadline += lv::kNsPerMs;
+            std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadline)));
             if (referenceNs.size() < referenceNs.capacity())
                 referenceNs.push_back(lv::MonotonicNs() - deadline);
         }
@@ -93,24 +89,17 @@ nlohmann::ordered_json RunTiming(lv::Song& song, std::int32_t from, std::int32_t
         referenceWallNs = lv::MonotonicNs() - wallStart;
     });
 
-    bool realTime = false;
-    double cpuPercent = 0;
-    {
-        lv::PlayerThread timer(clock, [&player] { player.PlayerTimerTimer(); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // let both threads settle
-        const std::int64_t cpuBefore = timer.CpuTimeNs();
-        const std::int64_t wallBefore = lv::MonotonicNs();
-        player.Play();
-        while (player.Playing && player.TimePosition < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        // The stop messages are not song events: the probe is detached before them.
-        const std::int64_t cpuUsed = timer.CpuTimeNs() - cpuBefore;
-        const std::int64_t wall = lv::MonotonicNs() - wallBefore;
-        player.SetProbe(nullptr);
-        player.Stop();
-        realTime = timer.RealTime();
-        cpuPercent = wall > 0 ? 100.0 * double(cpuUsed) / double(wall) : 0.0;
-    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // let both threads settle
+    lv::PlayerThread& thread = *session.Thread();
+    const std::int64_t cpuBefore = thread.CpuTimeNs();
+    const std::int64_t wallBefore = lv::MonotonicNs();
+    session.Play();
+    while (session.Snapshot().Playing)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::int64_t cpuUsed = thread.CpuTimeNs() - cpuBefore;
+    const std::int64_t wall = lv::MonotonicNs() - wallBefore;
+    const bool realTime = thread.RealTime();
+    const double cpuPercent = wall > 0 ? 100.0 * double(cpuUsed) / double(wall) : 0.0;
     quit = true;
     reference.join();
 

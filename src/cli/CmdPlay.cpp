@@ -1,37 +1,33 @@
 // Commands that play: ports (the MIDI destinations) and play (a song in real time, to a port or
-// through the software synthesizer).
+// through the software synthesizer), both through the playback session.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <thread>
 
 #include "CliCommon.h"
 #include "CliSynth.h"
 #include "CliTiming.h"
-#include "MidiPlayer.h"
-#include "PlayerThread.h"
+#include "PlaybackSession.h"
 #include "PortList.h"
-#include "lyrics/HyphenArray.h"
+#include "lyrics/SyllableHighlight.h"
 #include "timebase/MusicalPosition.h"
-#include "timebase/TimeMap.h"
-#ifdef LYRA_HAVE_RTMIDI
-#include "RtMidiPort.h"
-#endif
 #ifdef LYRA_HAVE_SYNTH
+#include "PlayerThread.h"
+#include "SoundFontSynth.h"
 #include "SynthText.h"
 #endif
 
 namespace lvcli {
-
-std::atomic<bool> gInterrupted{false};
-void ShowWhilePlaying(const lv::Song& song, const lv::TMidiPlayer& player, std::int32_t end);
-
 namespace {
 
 using json = nlohmann::ordered_json;
 
-extern "C" void OnSignal(int) { gInterrupted = true; }
+std::atomic<int> gSignals{0};
+extern "C" void OnSignal(int) { gSignals.fetch_add(1); }
 
 // The synthesizer's entry comes last, after the ports in their order.
 const char* SynthName()
@@ -43,112 +39,40 @@ const char* SynthName()
 #endif
 }
 
-std::vector<lv::TDeviceList> Destinations()
+// The page's lines, to show the one being sung.
+std::vector<std::string> PageLines(const std::string& page)
 {
-#ifdef LYRA_HAVE_RTMIDI
-    return lv::BuildPortList(lv::ListMidiPorts());
-#else
-    return {};
-#endif
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = page.find('\r', start);
+        lines.push_back(page.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return lines;
+        start = end + 1 + (end + 1 < page.size() && page[end + 1] == '\n' ? 1 : 0);
+    }
 }
 
-// The lyric lines with the time of their first piece, for the line shown while playing.
-struct LyricLine {
-    std::int32_t time = 0;
-    std::string text;
-};
-std::vector<LyricLine> LyricLines(const lv::Song& song)
+// Shows measure:beat and the line being sung on stderr as they change, until the song ends or a
+// signal comes.
+void ShowWhilePlaying(const lv::SongDocument& doc, lv::PlaybackSession& session)
 {
-    std::vector<LyricLine> lines;
-    bool open = false;
-    for (std::int32_t i = 0; i < lv::CountedPieces(song); ++i) {
-        const lv::THyphens& h = song.HyphenArray[i];
-        if (lv::IsLineBreak(h.Text)) {
-            open = false;
-            continue;
-        }
-        if (!open) // the pieces keep ticks; the time map gives their time
-            lines.push_back({lv::SongPositionToTime(song, h.SongPosition), {}});
-        open = true;
-        lines.back().text += h.Text;
-    }
-    return lines;
-}
-
-const std::string* LineAt(const std::vector<LyricLine>& lines, std::int32_t time)
-{
-    auto it = std::upper_bound(lines.begin(), lines.end(), time,
-                               [](std::int32_t t, const LyricLine& l) { return t < l.time; });
-    return it == lines.begin() ? nullptr : &(it - 1)->text;
-}
-
-// Plays to the port until the end, --to, or a signal; shows position and line on stderr.
-int PlayToPort(lv::Song& song, const std::string& portName, bool portGiven, std::int32_t from, std::int32_t to,
-               const StageArgs& stage)
-{
-#ifdef LYRA_HAVE_RTMIDI
-    const auto list = Destinations();
-    if (list.empty()) {
-        std::cerr << "No MIDI output port found.\n";
-        return 2;
-    }
-    const int index = portGiven ? lv::FindDestination(list, portName) : 0;
-    if (index < 0) {
-        std::cerr << "Unknown MIDI port: " << portName << "\nAvailable ports:\n";
-        for (const auto& e : list)
-            std::cerr << "  " << e.Name << '\n';
-        return 2;
-    }
-    lv::RtMidiPort port;
-    try {
-        port.SetDeviceID(list[index].Api, list[index].DeviceID);
-    } catch (const lv::MidiSinkError& e) {
-        std::cerr << "Cannot select MIDI port " << list[index].Name << ": " << e.what() << '\n';
-        return 2;
-    }
-    lv::MonotonicClock clock;
-    lv::TMidiPlayer player(clock);
-    player.SetSong(&song);
-    player.SetSink(&port);
-    player.Transposition = stage.transpose;
-    player.TempoPercent = stage.tempo;
-    if (from > 0)
-        player.MoveToPosition(from);
-    const std::int32_t end = to >= 0 ? std::min(to, song.SongLength) : song.SongLength;
-    lv::PlayerThread timer(clock, [&player] { player.PlayerTimerTimer(); });
-    if (!player.Play()) {
-        std::cerr << "Cannot open MIDI port: " << list[index].Name << '\n';
-        return 2;
-    }
-    std::cerr << "Playing to " << list[index].Name << '\n';
-    ShowWhilePlaying(song, player, end);
-    player.Stop(); // all sound off and all notes off on every channel, then the port closes
-    return 0;
-#else
-    (void)song, (void)portName, (void)portGiven, (void)from, (void)to, (void)stage;
-    std::cerr << "This build has no MIDI ports.\n";
-    return 2;
-#endif
-}
-
-} // namespace
-
-// Shows measure:beat and the lyric line on stderr as they change, until the end, a signal, or
-// the player stops.
-void ShowWhilePlaying(const lv::Song& song, const lv::TMidiPlayer& player, std::int32_t end)
-{
-    const auto lines = LyricLines(song);
+    const lv::Song& song = doc.GetSong();
+    const auto lines = PageLines(doc.PageText());
     std::string shownPosition;
-    const std::string* shownLine = nullptr;
-    while (!gInterrupted && player.Playing && player.TimePosition < end) {
-        const std::int32_t now = player.TimePosition;
-        const lv::MusicalPosition mp = lv::MusicalPositionOfTime(song, now);
+    int shownLine = -2;
+    while (gSignals.load() == 0) {
+        const lv::PlayerSnapshot now = session.Snapshot();
+        if (!now.Playing)
+            return;
+        const lv::MusicalPosition mp = lv::MusicalPositionOfTime(song, now.TimePosition);
         const std::string position = lv::PositionLabelText(mp.Measure, mp.Beat);
-        const std::string* line = LineAt(lines, now);
+        const auto highlight = lv::FindSyllableHighlight(song, mp.SongPositionTicks);
+        const int line = highlight && highlight->CurrentHyphen >= 0 ? highlight->Line : -1;
         if (position != shownPosition || line != shownLine) {
             std::cerr << position;
-            if (line)
-                std::cerr << "  " << *line;
+            if (line >= 0 && std::size_t(line) < lines.size())
+                std::cerr << "  " << lines[std::size_t(line)];
             std::cerr << '\n';
             shownPosition = position;
             shownLine = line;
@@ -157,15 +81,60 @@ void ShowWhilePlaying(const lv::Song& song, const lv::TMidiPlayer& player, std::
     }
 }
 
-namespace {
+struct PlayOptions {
+    std::string file, port, soundFont, audioDevice;
+    std::int32_t from = 0, to = -1;
+    bool timing = false, noReverb = false, noChorus = false;
+    StageArgs stage;
+};
+
+// Plays through the session's chosen output until the end, --to, or a signal; always ends with
+// all sound off and all notes off on the 16 channels.
+int Play(lv::SongDocument& doc, lv::PlaybackSession& session, const PlayOptions& o, const std::string& destination)
+{
+    session.SetSong(&doc.GetSong());
+    session.SetTransposition(o.stage.transpose);
+    session.SetTempoPercent(o.stage.tempo);
+    if (o.from > 0)
+        session.MoveToPosition(o.from);
+    session.SetEndPosition(o.to);
+    if (!session.Play()) {
+        std::cerr << "Cannot open MIDI port: " << destination << '\n';
+        return 2;
+    }
+    if (!session.SynthesizerChosen())
+        std::cerr << "Playing to " << destination << '\n';
+    ShowWhilePlaying(doc, session);
+    session.Stop(); // at a signal; after the end it only rewinds
+    return 0;
+}
+
+#ifdef LYRA_HAVE_SYNTH
+// The release tail renders until it has died away; a second signal cuts it short. Then the last
+// rendered block reaches the device before the stream goes.
+void LetTheTailRingOut(lv::PlaybackSession& session)
+{
+    lv::SoundFontSynth& synth = *session.Synthesizer();
+    const int signals = gSignals.load();
+    const auto cap = std::chrono::steady_clock::now() + std::chrono::milliseconds(lv::SoundFontSynth::kTailCapMs + 500);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (gSignals.load() <= signals && synth.Rendering() && std::chrono::steady_clock::now() < cap)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(synth.AudioTotalLatencyTime() + 50));
+    const std::int64_t cpuNs = session.Thread() ? session.Thread()->CpuTimeNs() : 0;
+    std::cerr << "Synthesizer: " << synth.CallbackCount << " audio buffers, " << synth.RenderedBlocks
+              << " rendered, " << synth.LateMessages << " late messages, player thread CPU " << cpuNs / 1'000'000
+              << " ms\n";
+}
+#endif
 
 void Register(CLI::App& app, CliContext& ctx)
 {
     {
         auto* cmd = app.add_subcommand("ports", "List the MIDI destinations in their list order (JSON)");
-        cmd->callback([] {
+        cmd->callback([&ctx] {
             json out = json::array();
-            for (const auto& e : Destinations())
+            for (const auto& e : MakeSession(ctx.Lang())->Destinations())
                 out.push_back({{"name", e.Name}, {"api", e.Api}, {"deviceId", e.DeviceID}});
 #ifdef LYRA_HAVE_SYNTH
             if (SynthesizerAvailable())
@@ -176,17 +145,11 @@ void Register(CLI::App& app, CliContext& ctx)
     }
     {
         auto* cmd = app.add_subcommand("play", "Play a song in real time to a MIDI port or the SoundFont synthesizer");
-        struct Options {
-            std::string file, port, soundFont, audioDevice;
-            std::int32_t from = 0, to = -1;
-            bool timing = false, noReverb = false, noChorus = false;
-            StageArgs stage;
-        };
-        auto o = std::make_shared<Options>();
+        auto o = std::make_shared<PlayOptions>();
         cmd->add_option("FILE", o->file, "MIDI file")->required();
         auto* portOpt = cmd->add_option("--port", o->port, "Destination name as `ports` lists it (default: the first)");
         cmd->add_option("--from", o->from, "Start at this song time (ms)");
-        cmd->add_option("--to", o->to, "Stop at this song time (ms)");
+        cmd->add_option("--to", o->to, "Stop at this song time (ms); nothing due at or after it is sent");
         cmd->add_flag("--timing", o->timing,
                       "Play to a null sink and print how late the events went out (JSON)");
         cmd->add_option("--soundfont", o->soundFont, "SoundFont of the synthesizer (.sf2/.sf3)");
@@ -200,33 +163,46 @@ void Register(CLI::App& app, CliContext& ctx)
             std::signal(SIGINT, OnSignal);
             std::signal(SIGTERM, OnSignal);
             if (o->timing) {
-                PrintJson(RunTiming(doc->GetSong(), o->from, o->to));
+                PrintJson(RunTiming(doc->GetSong(), o->from, o->to, o->stage.transpose, o->stage.tempo));
                 return;
             }
+            auto session = MakeSession(ctx.Lang());
             // The synthesizer when it is named, or when no port exists to be the default.
-            const bool toSynth = portOpt->count() > 0 ? o->port == SynthName() : Destinations().empty();
-#ifdef LYRA_HAVE_SYNTH
+            const bool toSynth = portOpt->count() > 0 ? o->port == SynthName() : session->Destinations().empty();
             if (toSynth) {
-                SynthPlayOptions so;
+#ifdef LYRA_HAVE_SYNTH
+                SynthOptions so;
                 so.soundFont = o->soundFont;
                 so.audioDevice = o->audioDevice;
-                so.from = o->from;
-                so.to = o->to;
                 so.reverb = !o->noReverb;
                 so.chorus = !o->noChorus;
-                so.transpose = o->stage.transpose;
-                so.tempo = o->stage.tempo;
-                ExitCode() = PlayToSynth(doc->GetSong(), so, ctx.Lang());
+                if ((ExitCode() = UseSynthesizer(*session, so)) != 0)
+                    return;
+                ExitCode() = Play(*doc, *session, *o, SynthName());
+                LetTheTailRingOut(*session);
+#else
+                std::cerr << (portOpt->count() > 0 ? "This build has no software synthesizer.\n"
+                                                   : "No MIDI output port found.\n");
+                ExitCode() = 2;
+#endif
                 return;
             }
-#else
-            if (toSynth && portOpt->count() > 0) {
-                std::cerr << "This build has no software synthesizer.\n";
+            const auto& list = session->Destinations();
+            if (list.empty()) {
+                std::cerr << "No MIDI output port found.\n";
                 ExitCode() = 2;
                 return;
             }
-#endif
-            ExitCode() = PlayToPort(doc->GetSong(), o->port, portOpt->count() > 0, o->from, o->to, o->stage);
+            const int index = portOpt->count() > 0 ? lv::FindDestination(list, o->port) : 0;
+            if (index < 0) {
+                std::cerr << "Unknown MIDI port: " << o->port << "\nAvailable ports:\n";
+                for (const auto& e : list)
+                    std::cerr << "  " << e.Name << '\n';
+                ExitCode() = 2;
+                return;
+            }
+            session->ChooseDestination(index);
+            ExitCode() = Play(*doc, *session, *o, list[std::size_t(index)].Name);
         });
     }
 }

@@ -1,15 +1,132 @@
-// The engine without a sound card: no device means the port path and no crash, and the start-up
-// destination follows the synthesizer's success.
+// The synthesizer as an output, without a sound card: its blocks are run by the test as the
+// audio callback would run them. Messages sound from their due frame, a message taken back never
+// sounds, the tail renders until the sound has died away and then the stream idles, and with no
+// device nothing breaks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "PortList.h"
+#include "SoundFontSearch.h"
 #include "SoundFontSynth.h"
 #include "SynthText.h"
 
 namespace lvtest {
 namespace {
 
-TEST(SynthEngine, NoAudioDeviceLeavesThePortPathAndNothingBreaks)
+std::string SoundFont() { return lv::FindSoundFont(lv::SoundFontCandidates({}, {}), &lv::IsRegularFile); }
+
+#define REQUIRE_SOUNDFONT()                                                                     \
+    if (SoundFont().empty())                                                                    \
+    GTEST_SKIP() << "no General MIDI SoundFont installed (scripts/setup.sh installs fluid-soundfont-gm)"
+
+constexpr unsigned kBlock = 512;
+constexpr std::int64_t kRate = 44100;
+
+// A synthesizer with the General MIDI SoundFont at 44.1 kHz and no stream: the test is its device.
+struct Bench {
+    Bench()
+    {
+        lv::SynthConfig config;
+        config.SampleRate = double(kRate);
+        config.Reverb = false;
+        config.Chorus = false;
+        std::string error;
+        auto instrument = lv::SoundFontSynth::PrepareInstrument(config, SoundFont(), lv::Language::English, error);
+        EXPECT_TRUE(instrument) << error;
+        synth.SetReverb(false);
+        synth.SetChorus(false);
+        synth.InstallInstrument(std::move(instrument));
+    }
+    // The device's time line: frames are nanoseconds at this rate.
+    static std::int64_t Ns(std::int64_t frames) { return frames * 1'000'000'000 / kRate; }
+    void Put(std::int64_t frame, std::vector<std::uint8_t> bytes)
+    {
+        ASSERT_TRUE(synth.Put(Ns(frame) + 1, bytes.data(), bytes.size(), 0));
+    }
+    // Runs `blocks` blocks and keeps what they rendered.
+    void Run(int blocks)
+    {
+        std::vector<float> block(kBlock * 2);
+        for (int i = 0; i < blocks; ++i) {
+            synth.Process(block.data(), kBlock);
+            out.insert(out.end(), block.begin(), block.end());
+        }
+    }
+    float Peak(std::size_t fromFrame, std::size_t toFrame) const
+    {
+        float p = 0;
+        for (std::size_t i = fromFrame * 2; i < std::min(toFrame * 2, out.size()); ++i)
+            p = std::max(p, std::fabs(out[i]));
+        return p;
+    }
+    lv::SoundFontSynth synth{lv::Language::English};
+    std::vector<float> out;
+};
+
+TEST(SynthOutput, AMessageSoundsFromItsDueFrame)
+{
+    REQUIRE_SOUNDFONT();
+    Bench b;
+    // Due in the middle of the third block: the instrument's own blocks are 64 frames.
+    b.Put(1300, {0x90, 60, 110});
+    b.Put(20000, {0x80, 60, 0});
+    b.Run(10);
+    EXPECT_EQ(b.Peak(0, 1280), 0.0f) << "nothing before the note is due";
+    EXPECT_GT(b.Peak(1300 + 64, 4000), 0.01f);
+    EXPECT_EQ(b.synth.LateMessages, 0u);
+}
+
+TEST(SynthOutput, WhatIsTakenBackNeverSounds)
+{
+    REQUIRE_SOUNDFONT();
+    Bench b;
+    // A start queues the chase and the first notes; a stop takes them back before the first
+    // block and leaves only the stop messages.
+    b.Put(0, {0xC0, 0});
+    b.Put(600, {0x90, 64, 100});
+    b.Put(700, {0x90, 67, 100});
+    int taken = 0;
+    b.synth.TakeBack([&taken](std::uint64_t) { ++taken; });
+    EXPECT_EQ(taken, 3);
+    for (int ch = 0; ch < 16; ++ch) {
+        b.Put(0, {std::uint8_t(0xB0 + ch), 120, 0});
+        b.Put(0, {std::uint8_t(0xB0 + ch), 123, 0});
+    }
+    b.Run(20);
+    EXPECT_EQ(b.Peak(0, 20 * kBlock), 0.0f);
+}
+
+TEST(SynthOutput, TheTailRingsOutThenTheStreamIdlesUntilTheNextMessage)
+{
+    REQUIRE_SOUNDFONT();
+    Bench b;
+    b.Put(0, {0x90, 48, 120});
+    b.Put(kRate / 2, {0x80, 48, 0}); // half a second of a piano note, then its release
+    b.Run(1);
+    EXPECT_TRUE(b.synth.Rendering());
+    b.Run(int(5 * kRate / kBlock));
+    EXPECT_FALSE(b.synth.Rendering()) << "the release has died away";
+    const std::uint64_t rendered = b.synth.RenderedBlocks;
+    // The release was rendered until it fell below the silence level, for 100 ms in a row.
+    const std::size_t idleFrom = std::size_t(rendered) * kBlock;
+    EXPECT_GT(idleFrom, std::size_t(kRate / 2 + kRate / 10));
+    EXPECT_LT(b.Peak(idleFrom - std::size_t(kRate / 10), idleFrom), 3.2e-5f);
+    EXPECT_GT(b.Peak(std::size_t(kRate / 2), std::size_t(kRate / 2) + kBlock), 0.001f) << "the release sounds";
+    b.Run(20);
+    EXPECT_EQ(b.synth.RenderedBlocks, rendered) << "idle: silence without rendering";
+    EXPECT_EQ(b.Peak(idleFrom, b.out.size() / 2), 0.0f);
+
+    const std::int64_t now = std::int64_t(b.out.size() / 2);
+    b.Put(now, {0x90, 60, 100});
+    b.Run(2);
+    EXPECT_TRUE(b.synth.Rendering());
+    EXPECT_GT(b.Peak(std::size_t(now), std::size_t(now) + 2 * kBlock), 0.01f);
+}
+
+TEST(SynthOutput, NoAudioDeviceLeavesThePortPathAndNothingBreaks)
 {
     lv::SoundFontSynth synth(lv::Language::English);
     std::string name = "Speakers";
@@ -18,11 +135,12 @@ TEST(SynthEngine, NoAudioDeviceLeavesThePortPathAndNothingBreaks)
     EXPECT_FALSE(synth.SetupAudio().empty());
     EXPECT_FALSE(synth.AudioPlaying);
     EXPECT_FALSE(synth.VSTiLoaded());
-    // What the player would call on its route does nothing harmful.
-    synth.SendMidiData(0x90, 60, 100);
-    synth.PutNewData(352);
-    synth.PrepareStart();
-    EXPECT_EQ(synth.QueuedFrames(), 0u);
+    EXPECT_FALSE(synth.Open()) << "Play does not start on it";
+    const std::uint8_t note[3] = {0x90, 60, 100};
+    EXPECT_TRUE(synth.Put(0, note, 3, 0));
+    std::vector<float> block(128, 1.0f);
+    synth.Process(block.data(), 64);
+    EXPECT_EQ(*std::max_element(block.begin(), block.end()), 0.0f) << "silence without an instrument";
     EXPECT_TRUE(synth.SwitchAudioDevice(3).size() > 0);
     synth.Shutdown();
     synth.Shutdown();

@@ -1,6 +1,6 @@
 // The synthesizer's rules that need no audio library: the device names and their order, the
-// choice by saved name, the rate and buffer figures, the SoundFont search list, the error texts,
-// the push stream and the slice sizes.
+// choice by saved name, the rate and buffer figures, the SoundFont search list, the error texts
+// and the SoundFont's own name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,9 +12,7 @@
 #include <unistd.h>
 
 #include "AudioDeviceList.h"
-#include "InstrumentEngine.h"
 #include "SoundFontSearch.h"
-#include "SpscRing.h"
 #include "SynthText.h"
 
 namespace lvtest {
@@ -231,70 +229,6 @@ TEST(SoundFontSearch, NameFromTheInfoChunk)
     EXPECT_EQ(lv::ReadSoundFontName(dir.File("tiny.sf2", sf)), "Tiny GM");
     EXPECT_EQ(lv::ReadSoundFontName(dir.File("text.sf2", "hello, this is no SoundFont")), std::nullopt);
     EXPECT_EQ(lv::ReadSoundFontName(dir.Path() + "/missing.sf2"), std::nullopt);
-}
-
-TEST(PushStream, KeepsOrderDropsWhenFullAndEmptiesOnRequest)
-{
-    lv::SpscRing ring(8);
-    ASSERT_EQ(ring.CapacityFrames(), 8u);
-    std::vector<float> in(20);
-    std::iota(in.begin(), in.end(), 1.0f);
-    EXPECT_EQ(ring.Push(in.data(), 5), 5u);
-    EXPECT_EQ(ring.Push(in.data() + 10, 5), 3u) << "only what fits";
-    std::vector<float> out(16, -1.0f);
-    EXPECT_EQ(ring.Pop(out.data(), 6), 6u);
-    EXPECT_EQ(out[0], 1.0f);
-    EXPECT_EQ(out[9], 10.0f);
-    EXPECT_EQ(out[10], 11.0f) << "the second push follows the first";
-    EXPECT_EQ(ring.PushSilence(4), 4u) << "wraps round the end";
-    EXPECT_EQ(ring.QueuedFrames(), 6u);
-    ring.DropQueued();
-    EXPECT_EQ(ring.Push(in.data(), 1), 1u);
-    EXPECT_EQ(ring.Pop(out.data(), 8), 1u) << "only what came after the drop";
-    EXPECT_EQ(out[0], 1.0f);
-    EXPECT_EQ(out[1], 2.0f);
-    EXPECT_EQ(ring.Pop(out.data(), 8), 0u) << "empty: the callback plays silence";
-}
-
-TEST(PushStream, OneProducerAndOneConsumerOnTwoThreads)
-{
-    lv::SpscRing ring(64);
-    constexpr int kFrames = 200000;
-    std::thread producer([&ring] {
-        float frame[2];
-        for (int i = 0; i < kFrames;) {
-            frame[0] = frame[1] = float(i);
-            if (ring.Push(frame, 1) == 1)
-                ++i;
-        }
-    });
-    int expected = 0;
-    bool inOrder = true;
-    float buf[2 * 16];
-    while (expected < kFrames) {
-        const std::size_t n = ring.Pop(buf, 16);
-        for (std::size_t i = 0; i < n; ++i, ++expected)
-            inOrder = inOrder && buf[2 * i] == float(expected) && buf[2 * i + 1] == float(expected);
-    }
-    producer.join();
-    EXPECT_TRUE(inOrder);
-}
-
-TEST(Slices, EverySecondHoldsTheDeviceRateExactly)
-{
-    for (std::uint32_t rate : {44100u, 48000u, 22050u, 96000u, 11025u}) {
-        std::int64_t bytes = 0;
-        for (std::int64_t m = 1; m <= 3000; ++m) {
-            const int b = lv::SliceBytes(m, rate);
-            EXPECT_TRUE(b == int(rate / 1000) * 8 || b == int(rate / 1000 + 1) * 8) << rate << " " << m;
-            bytes += b;
-        }
-        EXPECT_EQ(bytes, std::int64_t(rate) * 3 * 8) << rate;
-    }
-    // At 44100 Hz: nine slices of 44 frames and one of 45 in every 10 ms.
-    for (std::int64_t m = 1; m <= 20; ++m)
-        EXPECT_EQ(lv::SliceBytes(m, 44100), m % 10 == 0 ? 360 : 352) << m;
-    EXPECT_EQ(lv::SliceBytes(7, 48000), 384);
 }
 
 } // namespace

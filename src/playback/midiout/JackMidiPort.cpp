@@ -2,11 +2,12 @@
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
+#include <jack/thread.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
-#include <cstring>
+#include <chrono>
+#include <thread>
 
 namespace lv {
 namespace {
@@ -82,7 +83,13 @@ JackMidiPort::JackMidiPort(std::string destination) : destination_(std::move(des
     if (jack_activate(c) != 0) {
         error_ = "Cannot activate the JACK client.";
         client_->client.reset();
+        return;
     }
+    // A server without real-time scheduling leaves its clients' threads at normal priority, where
+    // any busy program can make a cycle late, and a late cycle's output is lost. Our callback is
+    // short and never waits, so it asks for real-time priority itself; refused, it stays as it is.
+    if (!jack_is_realtime(c))
+        jack_acquire_real_time_scheduling(jack_client_thread_id(c), 70);
 }
 
 JackMidiPort::~JackMidiPort()
@@ -101,7 +108,17 @@ bool JackMidiPort::Open()
         return true;
     const int r = jack_connect(client_->client.get(), jack_port_name(client_->port), destination_.c_str());
     connected_ = r == 0 || r == EEXIST;
-    return connected_;
+    if (!connected_)
+        return false;
+    // The server takes a new connection into its graph at a later cycle; what is written before
+    // that goes nowhere. Wait until the connection is in the graph and a cycle has run with it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+    while (!jack_port_connected_to(client_->port, destination_.c_str()) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::uint64_t cycle = Queue().Cycles();
+    while (Queue().Cycles() < cycle + 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
 }
 
 void JackMidiPort::Close() noexcept

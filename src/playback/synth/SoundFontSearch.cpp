@@ -17,6 +17,16 @@ const std::vector<std::string>& FixedSoundFontPaths()
     return paths;
 }
 
+std::vector<std::string> SoundFontFolders(const std::string& programFolder)
+{
+    return {programFolder + "/data/soundfonts", LYRA_DATA_DIR "/soundfonts"};
+}
+
+std::string ChooseSoundFont(const std::string& soundFontFile, const std::string& programFolder)
+{
+    return FindSoundFont(SoundFontCandidates(soundFontFile, SoundFontFolders(programFolder)), &IsRegularFile);
+}
+
 std::vector<std::string> SoundFontCandidates(const std::string& soundFontFile, const std::vector<std::string>& folders)
 {
     std::vector<std::string> out;

@@ -16,6 +16,14 @@ const std::vector<std::string>& FixedSoundFontPaths();
 // .sf2 and .sf3 file of each folder in `folders` (by name).
 std::vector<std::string> SoundFontCandidates(const std::string& soundFontFile, const std::vector<std::string>& folders);
 
+// The folders beside the program that may hold SoundFonts: data/soundfonts beside the program
+// file, then the source tree's data folder (a build that has not been installed).
+std::vector<std::string> SoundFontFolders(const std::string& programFolder);
+
+// The SoundFont the synthesizer uses: the setting when it names one, else the first of the
+// search list that exists. Empty when there is none.
+std::string ChooseSoundFont(const std::string& soundFontFile, const std::string& programFolder);
+
 // The first candidate that `exists` (a regular file); empty when none does.
 std::string FindSoundFont(const std::vector<std::string>& candidates,
                           const std::function<bool(const std::string&)>& exists);

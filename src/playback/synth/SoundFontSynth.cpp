@@ -239,7 +239,7 @@ std::int64_t SoundFontSynth::OutputLatencyNs() const { return std::int64_t(Audio
 
 void SoundFontSynth::Fill(float* out, unsigned frames, void* user)
 {
-    static_cast<SoundFontSynth*>(user)->RenderBlock(out, frames);
+    static_cast<SoundFontSynth*>(user)->Process(out, frames);
 }
 
 void SoundFontSynth::TakeNewInstrument()
@@ -258,7 +258,7 @@ void SoundFontSynth::TakeNewInstrument()
     retired_.store(old, std::memory_order_release);
 }
 
-void SoundFontSynth::RenderBlock(float* out, unsigned frames)
+void SoundFontSynth::Process(float* out, unsigned frames)
 {
     CallbackCount.fetch_add(1, std::memory_order_relaxed);
     const std::int64_t blockStart = framesDone_;

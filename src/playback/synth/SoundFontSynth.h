@@ -107,6 +107,10 @@ public:
     // The callback renders (a message came, or the sound has not died away yet).
     bool Rendering() const { return rendering_.load(std::memory_order_relaxed); }
 
+    // The audio callback's work for one block: the stream calls it on its thread; a test without
+    // a sound card calls it directly, as the stream would.
+    void Process(float* out, unsigned frames);
+
     // How long the sound must stay below the silence level before the stream idles, and at the
     // most how long a tail renders after the last message.
     static constexpr double kSilenceDbfs = -90.0;
@@ -115,7 +119,6 @@ public:
 
 private:
     static void Fill(float* out, unsigned frames, void* user);
-    void RenderBlock(float* out, unsigned frames);
     void TakeNewInstrument();
     void ApplySettings(FluidInstrument& instrument);
     std::int64_t FramesToNs(std::int64_t frames) const;
