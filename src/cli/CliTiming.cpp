@@ -110,6 +110,7 @@ nlohmann::ordered_json RunTiming(lv::Song& song, std::int32_t from, std::int32_t
     out["p99Ms"] = measured["p99Ms"];
     out["maxMs"] = measured["maxMs"];
     out["cpuPercent"] = cpuPercent;
+    out["playedMs"] = double(wall) / 1e6; // real time from Play to the end: the song's time at the tempo
     nlohmann::ordered_json ref = Percentiles(referenceNs);
     // What merely waking every millisecond costs on this machine, for comparison.
     ref["cpuPercent"] = referenceWallNs > 0 ? 100.0 * double(referenceCpuNs) / double(referenceWallNs) : 0.0;

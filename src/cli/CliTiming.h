@@ -10,7 +10,8 @@
 namespace lvcli {
 
 // Plays song time [from, to) (to < 0: to the end) at the transposition and tempo given and returns
-// {events, p50Ms, p99Ms, maxMs, cpuPercent, reference: {p50Ms, p99Ms, maxMs, cpuPercent}, realTime}.
+// {events, p50Ms, p99Ms, maxMs, cpuPercent, playedMs, reference: {p50Ms, p99Ms, maxMs, cpuPercent},
+// realTime}.
 nlohmann::ordered_json RunTiming(lv::Song& song, std::int32_t from, std::int32_t to, int transpose, int tempo);
 
 } // namespace lvcli

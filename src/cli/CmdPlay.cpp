@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -15,8 +16,8 @@
 #include "PortList.h"
 #include "lyrics/SyllableHighlight.h"
 #include "timebase/MusicalPosition.h"
-#ifdef LYRA_HAVE_SYNTH
 #include "PlayerThread.h"
+#ifdef LYRA_HAVE_SYNTH
 #include "SoundFontSynth.h"
 #include "SynthText.h"
 #endif
@@ -105,7 +106,15 @@ int Play(lv::SongDocument& doc, lv::PlaybackSession& session, const PlayOptions&
     if (!session.SynthesizerChosen())
         std::cerr << "Playing to " << destination << '\n';
     ShowWhilePlaying(doc, session);
+    if (session.Snapshot().Playing) {
+        // Stopped by a signal: when, on the output's own time line (JACK's frames for a JACK port).
+        const lv::MidiSink* out = session.Output();
+        std::fprintf(stderr, "Stopped at output time %.3f ms\n", out ? double(out->NowNs()) / 1e6 : 0.0);
+    }
     session.Stop(); // at a signal; after the end it only rewinds
+    if (lv::PlayerThread* thread = session.Thread())
+        std::cerr << "Player thread: " << thread->Steps() << " wake-ups, CPU " << thread->CpuTimeNs() / 1'000'000
+                  << " ms\n";
     return 0;
 }
 
@@ -134,7 +143,8 @@ void Register(CLI::App& app, CliContext& ctx)
         auto* cmd = app.add_subcommand("ports", "List the MIDI destinations in their list order (JSON)");
         cmd->callback([&ctx] {
             json out = json::array();
-            for (const auto& e : MakeSession(ctx.Lang())->Destinations())
+            const auto session = MakeSession(ctx.Lang());
+            for (const auto& e : session->Destinations())
                 out.push_back({{"name", e.Name}, {"api", e.Api}, {"deviceId", e.DeviceID}});
 #ifdef LYRA_HAVE_SYNTH
             if (SynthesizerAvailable())

@@ -635,6 +635,20 @@ class PlayCli(unittest.TestCase):
             self.assertGreaterEqual(out[key], 0, key)
         self.assertEqual(set(out["reference"]), {"p50Ms", "p99Ms", "maxMs", "cpuPercent"})
 
+    def test_timing_plays_at_the_tempo_given(self):
+        # Half a second of song: at half tempo it cannot take less than a second, at 200 % it takes
+        # a quarter of that. (A slow machine only makes a play longer, never shorter.)
+        played = {}
+        for tempo in ("50", "200"):
+            r = run("play", self.path, "--timing", "--tempo", tempo, "--transpose", "3")
+            self.assertEqual(r.returncode, 0, r.stderr)
+            out = json.loads(r.stdout)
+            self.assertEqual(out["events"], 3)
+            played[tempo] = out["playedMs"]
+        self.assertGreaterEqual(played["50"], 1000)
+        self.assertGreaterEqual(played["200"], 250)
+        self.assertLess(played["200"], played["50"])
+
 class KaraokeCli(unittest.TestCase):
     """A .kar song whose words are text events, and the switches for encodings and line marks."""
 
