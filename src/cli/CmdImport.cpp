@@ -5,6 +5,9 @@
 #include "chordimport/ImportXF.h"
 #include "lyrics/ChordLines.h"
 #include "lyrics/HyphenArray.h"
+#include "melody/MelodyDetection.h"
+
+#include <cmath>
 
 namespace lvcli {
 namespace {
@@ -74,7 +77,11 @@ void Register(CLI::App& app, CliContext& ctx)
             lv::PrepareImportDialog(doc->GetSong(), state, ctx.Lang());
             state.Options.BrokenChords = broken->On();
             lv::UpdateChannelCaptions(doc->GetSong(), state);
-            PrintJson(AnalyseJson(doc->GetSong(), state));
+            json out = AnalyseJson(doc->GetSong(), state);
+            const lv::MelodyGuess melody = lv::DetectMelody(doc->GetSong());
+            out["melodyChannel"] = melody.Channel ? json(*melody.Channel) : json(nullptr);
+            out["melodyConfidence"] = std::round(melody.Confidence * 100.0) / 100.0;
+            PrintJson(out);
         });
     }
     {
