@@ -25,10 +25,9 @@ std::array<std::vector<NoteSpan>, 16> NotesByChannel(const Song& song)
             if (kind == midi::kNoteOn || kind == midi::kNoteOff)
                 events.push_back({e.Position, kind == midi::kNoteOn, midi::ChannelOf(e.Command), e.Value[0]});
         }
-    // Across tracks in time order; at one tick a note ends before the same key starts again.
-    std::stable_sort(events.begin(), events.end(), [](const KeyEvent& a, const KeyEvent& b) {
-        return a.Tick != b.Tick ? a.Tick < b.Tick : (!a.On && b.On);
-    });
+    // Across tracks in time order. A note-off ends the oldest sounding note of its key, so a
+    // note-off and the next note-on of the key at one tick pair the same in either order.
+    std::stable_sort(events.begin(), events.end(), [](const KeyEvent& a, const KeyEvent& b) { return a.Tick < b.Tick; });
 
     std::array<std::vector<NoteSpan>, 16> notes;
     // Indices of a key's notes still waiting for their note-off, oldest first (rarely more

@@ -1,9 +1,35 @@
 #include <gtest/gtest.h>
 
+#include "DecodeHelpers.h"
 #include "melody/ChannelNotes.h"
 #include "melody/MelodyNames.h"
 
 using namespace lv;
+using namespace lvtest;
+
+TEST(ChannelNotes, NoteOffsEndTheOldestNoteOfTheirKey)
+{
+    // Channel 1: key 60 struck twice before either ends, key 64 never ended. Channel 2 in
+    // another track: key 60 from 480 to 960, not mixed with channel 1's.
+    Track first;
+    first.Ev(0, {0x90, 60, 100}).Ev(240, {0x90, 60, 100}).Ev(240, {0x80, 60, 0}).Ev(240, {0x80, 60, 0});
+    first.Ev(0, {0x90, 64, 100}).End(1200);
+    Track second;
+    second.Ev(480, {0x91, 60, 100}).Ev(480, {0x91, 60, 0}).Ev(0, {0x91, 62, 100}).Ev(480, {0x81, 62, 0}).End();
+    const auto song = DecodeWithTimeMap(Smf(1, 480, {first, second}));
+    const auto notes = NotesByChannel(*song);
+    const auto spans = [](const std::vector<NoteSpan>& list) {
+        std::vector<std::tuple<int, int, int>> out;
+        for (const NoteSpan& n : list)
+            out.emplace_back(n.Start, n.End, n.Key);
+        return out;
+    };
+    using Spans = std::vector<std::tuple<int, int, int>>;
+    EXPECT_EQ(spans(notes[0]), (Spans{{0, 480, 60}, {240, 720, 60}, {720, 1920, 64}}));
+    EXPECT_EQ(spans(notes[1]), (Spans{{480, 960, 60}, {960, 1440, 62}}));
+    for (std::size_t c = 2; c < 16; ++c)
+        EXPECT_TRUE(notes[c].empty()) << c;
+}
 
 TEST(ChannelNotes, OnsetsGroupChordsAndForgiveLegato)
 {

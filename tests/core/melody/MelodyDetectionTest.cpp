@@ -62,6 +62,14 @@ TEST(MelodyDetection, FindsTheChannelThatSingsTheSyllables)
          [&] { return MelodySong(With(band, {Voice(7, sung)}), Syllables(sung, {-60, 45, -30, 60, 0, -50})); }, 8, {}},
         {"all syllables a 16th and more early",
          [&] { return MelodySong(With(band, {Voice(7, sung)}), Syllables(sung, {-100, -150, -90, -130})); }, 8, {}},
+        {"an arpeggio in even eighths meets every syllable, but half its notes meet none",
+         [&] {
+             Part arpeggio{6, {}, {}, {}};
+             for (std::uint32_t t = 0; t < kMeasures * kMeasure; t += kTb / 2)
+                 arpeggio.notes.push_back({t, t + kTb / 2 - 10, 60 + int(t / (kTb / 2) % 4) * 4});
+             return MelodySong(With(band, {arpeggio}), Syllables(sung));
+         },
+         {}, {}},
         {"no lyrics", [&] { return MelodySong(With(band, {Voice(3, sung)}), {}); }, {}, {}},
         {"the voice plays where nobody sings",
          [&] { return MelodySong(With(Band(0, 1, 18), {Voice(3, SungRhythm(10, 8))}), Syllables(sung)); }, {}, {}},
