@@ -66,7 +66,7 @@ void RunChords(const CliContext& ctx, const std::string& file, const ImportArgs&
 void Register(CLI::App& app, CliContext& ctx)
 {
     {
-        auto* cmd = app.add_subcommand("analyse", "Chords per MIDI channel, as the import dialog shows them (JSON)");
+        auto* cmd = app.add_subcommand("analyse", "Chords per MIDI channel, as the import dialog shows them, and the melody channel (JSON)");
         auto file = std::make_shared<std::string>();
         auto broken = std::make_shared<BrokenChordsArgs>();
         cmd->add_option("FILE", *file, "MIDI file")->required();

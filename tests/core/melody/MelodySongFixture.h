@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "MidiBytes.h"
-#include "document/OpenWorkflow.h"
-#include "song/PatchTables.h"
+#include "core/chordimport/ImportFixture.h"
 
 namespace lvtest {
 
@@ -87,34 +86,15 @@ inline std::vector<std::uint32_t> Syllables(const std::vector<std::uint32_t>& on
 
 inline Track PartTrack(const Part& p)
 {
-    struct Ev {
-        std::uint32_t tick;
-        int order; // note-offs before note-ons at one tick
-        std::vector<int> bytes;
-    };
-    std::vector<Ev> evs;
-    for (const NoteAt& n : p.notes) {
-        evs.push_back({n.start, 1, {0x90 | p.channel, n.key, 100}});
-        evs.push_back({n.end, 0, {0x80 | p.channel, n.key, 0}});
-    }
-    std::stable_sort(evs.begin(), evs.end(),
-                     [](const Ev& a, const Ev& b) { return a.tick != b.tick ? a.tick < b.tick : a.order < b.order; });
+    std::vector<Note> notes;
+    for (const NoteAt& n : p.notes)
+        notes.push_back({p.channel, n.key, n.start, n.end});
     Track t;
     if (!p.name.empty())
         t.Meta(0, 0x03, p.name);
-    for (const std::vector<int>& bytes : p.setup) {
-        AppendVlq(t.body, 0);
-        for (int b : bytes)
-            t.body.push_back(static_cast<std::uint8_t>(b));
-    }
-    std::uint32_t last = 0;
-    for (const Ev& e : evs) {
-        AppendVlq(t.body, e.tick - last);
-        for (int b : e.bytes)
-            t.body.push_back(static_cast<std::uint8_t>(b));
-        last = e.tick;
-    }
-    return t.End();
+    const Track body = NotesTrack(std::move(notes), p.setup);
+    t.body.insert(t.body.end(), body.body.begin(), body.body.end());
+    return t;
 }
 
 // The song opened as the program opens it: a conductor track, a lyrics track, one track a part.
@@ -134,8 +114,7 @@ inline lv::Song MelodySong(const std::vector<Part>& parts, const std::vector<std
     std::vector<Track> tracks{conductor, lyrics};
     for (const Part& p : parts)
         tracks.push_back(PartTrack(p));
-    static const lv::PatchTables patches;
-    return std::move(*lv::OpenSongBytes("melody.mid", AsString(Smf(1, int(kTb), tracks)), patches).song);
+    return OpenSong(Smf(1, int(kTb), tracks), "melody.mid");
 }
 
 } // namespace lvtest

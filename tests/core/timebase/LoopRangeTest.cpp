@@ -1,29 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "DecodeHelpers.h"
+#include "MeterChangeSong.h"
 #include "timebase/LoopRange.h"
 
 using namespace lv;
 using namespace lvtest;
 
-namespace {
-
-// Measures 1-2 of 4/4 at 120 (2000 ms), measures 3-5 of 3/4 at 60 (3000 ms); the song ends two
-// beats into measure 5, at 12000 ms.
-std::unique_ptr<Song> LoopSong()
-{
-    Track conductor;
-    conductor.Tempo(0, 500000).TimeSig(0, 4, 2).Tempo(3840, 1000000).TimeSig(0, 3, 2).End();
-    Track notes;
-    notes.Ev(0, {0x90, 60, 100}).Ev(7680, {0x80, 60, 0}).End();
-    return DecodeWithTimeMap(Smf(1, 480, {conductor, notes}));
-}
-
-} // namespace
-
 TEST(LoopRange, MillisecondsAndMeasures)
 {
-    const auto song = LoopSong();
+    const auto song = MeterChangeSong();
     struct Case {
         const char* text;
         std::int32_t start, end;
@@ -45,7 +30,7 @@ TEST(LoopRange, MillisecondsAndMeasures)
 
 TEST(LoopRange, ErrorsSayWhatIsWrong)
 {
-    const auto song = LoopSong();
+    const auto song = MeterChangeSong();
     struct Case {
         const char* text;
         LoopRangeError error;
@@ -72,17 +57,24 @@ TEST(LoopRange, ErrorsSayWhatIsWrong)
 
 TEST(LoopRange, MessagesInBothLanguages)
 {
-    const auto song = LoopSong();
-    EXPECT_EQ(ParseLoopRange(*song, "m2-m6", Language::English).Message,
-              "Measure 6 is beyond the end of the song (last measure: 5)");
-    EXPECT_EQ(ParseLoopRange(*song, "m2-m6", Language::German).Message,
-              "Takt 6 liegt nach dem Ende des Songs (letzter Takt: 5)");
-    EXPECT_EQ(ParseLoopRange(*song, "1-20000", Language::English).Message,
-              "20000 ms is beyond the end of the song (12000 ms)");
-    EXPECT_EQ(ParseLoopRange(*song, "9-9", Language::German).Message,
-              "Das Ende der Schleife (B) muss nach ihrem Anfang (A) liegen");
-    EXPECT_EQ(ParseLoopRange(*song, "x", Language::English).Message,
-              "Invalid loop range \"x\": expected A-B in milliseconds (15000-32000) or measures (m5-m9)");
-    EXPECT_EQ(ParseLoopRange(*song, "x", Language::German).Message,
-              "Ungültiger Schleifenbereich \"x\": erwartet A-B in Millisekunden (15000-32000) oder Takten (m5-m9)");
+    const auto song = MeterChangeSong();
+    struct Case {
+        const char* text;
+        Language lang;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"m2-m6", Language::English, "Measure 6 is beyond the end of the song (last measure: 5)"},
+        {"m2-m6", Language::German, "Takt 6 liegt nach dem Ende des Songs (letzter Takt: 5)"},
+        {"1-20000", Language::English, "20000 ms is beyond the end of the song (12000 ms)"},
+        {"1-20000", Language::German, "20000 ms liegt nach dem Ende des Songs (12000 ms)"},
+        {"9-9", Language::English, "The loop's end (B) must come after its start (A)"},
+        {"9-9", Language::German, "Das Ende der Schleife (B) muss nach ihrem Anfang (A) liegen"},
+        {"x", Language::English,
+         "Invalid loop range \"x\": expected A-B in milliseconds (15000-32000) or measures (m5-m9)"},
+        {"x", Language::German,
+         "Ungültiger Schleifenbereich \"x\": erwartet A-B in Millisekunden (15000-32000) oder Takten (m5-m9)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseLoopRange(*song, c.text, c.lang).Message, c.message) << c.text;
 }

@@ -1,25 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "DecodeHelpers.h"
+#include "MeterChangeSong.h"
 #include "timebase/MeasureJumps.h"
 
 using namespace lv;
 using namespace lvtest;
-
-namespace {
-
-// Two measures of 4/4 at 120 (2000 ms each), then 3/4 at 60 (3000 ms each) from measure 3 on;
-// the song ends two beats into measure 5, at 12000 ms.
-std::unique_ptr<Song> MeterChangeSong()
-{
-    Track conductor;
-    conductor.Tempo(0, 500000).TimeSig(0, 4, 2).Tempo(3840, 1000000).TimeSig(0, 3, 2).End();
-    Track notes;
-    notes.Ev(0, {0x90, 60, 100}).Ev(7680, {0x80, 60, 0}).End();
-    return DecodeWithTimeMap(Smf(1, 480, {conductor, notes}));
-}
-
-} // namespace
 
 TEST(MeasureJumps, StartsAndMeasuresOfTimes)
 {
