@@ -3,7 +3,8 @@
 // channel with its syllables as lyric events (placed a little early or late, a syllable held
 // over several notes now and then), over an accompaniment that tries to look like a melody too:
 // block chords, chords struck on every syllable, a bass line, drums that hit with the words, a
-// monophonic arpeggio, a counter-melody, and the melody instrument playing the intro alone.
+// monophonic arpeggio, a counter-melody, an instrument doubling the voice now and then, and the
+// melody instrument playing the intro alone.
 // Besides songs with one melody channel the generator makes songs whose melody moves to
 // another channel, duets, and karaoke files without a guide melody at all.
 #include <algorithm>
@@ -66,13 +67,13 @@ struct TrackEvents {
         lvtest::Track t;
         std::uint32_t last = 0;
         for (const Event& e : sorted) {
-            if (e.metaType >= 0)
+            if (e.metaType >= 0) {
                 t.Meta(e.tick - last, e.metaType, e.meta);
-            else
-                t.Ev(e.tick - last, {});
-            if (e.metaType < 0)
+            } else {
+                lvtest::AppendVlq(t.body, e.tick - last);
                 for (int b : e.bytes)
                     t.body.push_back(static_cast<std::uint8_t>(b));
+            }
             last = e.tick;
         }
         t.End();
@@ -101,7 +102,8 @@ public:
         const int measures = Uniform(24, 40);
         const std::uint32_t end = std::uint32_t(measures * measureTicks_);
 
-        // Channels: never 10; the melody and up to six accompaniment channels, all different.
+        // Channels: never 10; the melody, its second voice and up to six accompaniment
+        // channels, all different.
         std::vector<int> free;
         for (int c = 0; c < 16; ++c)
             if (c != 9)
@@ -122,7 +124,8 @@ public:
 
         TrackEvents melodyTrack, secondTrack, lyricTrack, chordTrack, bassTrack, drumTrack, arpTrack, counterTrack, decoyTrack;
         melodyTrack.Program(melody, Pick<int>({0, 52, 53, 54, 65, 73, 80, 85}));
-        secondTrack.Program(melody2, Pick<int>({52, 53, 54, 56, 65, 71}));
+        if (kind == Kind::Moving || kind == Kind::Duet)
+            secondTrack.Program(melody2, Pick<int>({52, 53, 54, 56, 65, 71}));
         const bool lyricsInMelodyTrack = Chance(0.5);
 
         // Jitter of the syllables around their notes, and a steady lead or lag of all of them.
@@ -146,23 +149,18 @@ public:
         TrackEvents doubleTrack;
         if (doubled)
             doubleTrack.Program(doubler, 48);
-        std::vector<std::uint32_t> syllableTicks;
         std::vector<std::uint32_t> onsets;
-        bool secondHalf = false;
-        int duetTurn = 0;
         for (std::size_t p = 0; p < phrases.size(); ++p) {
             const auto [first, length] = phrases[p];
             // Who sings this phrase: the melody channel, or for a moving melody the second
-            // channel from the middle on, for a duet each in turn and both together at times.
+            // channel from the middle on, for a duet each in turn and both together every third.
             bool onFirst = true, onSecond = false;
             if (kind == Kind::Moving) {
-                secondHalf = secondHalf || p >= phrases.size() / 2;
-                onFirst = !secondHalf;
-                onSecond = secondHalf;
+                onSecond = p >= phrases.size() / 2;
+                onFirst = !onSecond;
             } else if (kind == Kind::Duet) {
-                duetTurn = int(p % 3);
-                onFirst = duetTurn != 1;
-                onSecond = duetTurn != 0;
+                onFirst = p % 3 != 1;
+                onSecond = p % 3 != 0;
             }
             std::uint32_t t = std::uint32_t(first * measureTicks_);
             const std::uint32_t phraseEnd = std::uint32_t((first + length) * measureTicks_ - beat_ / 2);
@@ -198,7 +196,6 @@ public:
                     int at = int(t) + lag + Uniform(-jitter, jitter);
                     if (Chance(0.03))
                         at += Chance(0.5) ? tb_ / 4 : -tb_ / 4; // a careless one
-                    syllableTicks.push_back(std::uint32_t(std::max(0, at)));
                     std::string text = Pick<std::string>({"la", "lo", "ve", "you", "my", "heart", "sha", "ne", "ri", "to"});
                     if (firstSyllable && p > 0)
                         text = "/" + text;

@@ -63,7 +63,7 @@ struct ChannelFit {
     double Precision = 0.0;      // the channel's onsets within the sung passages that meet a syllable
     double Mono = 0.0;           // those onsets struck alone
     double High = 0.0;           // those onsets at or above kLowestSungKey
-    double Character = 0.0;      // how much the channel's own playing sounds like a voice, 0-1
+    double Character = 0.0;      // how much the channel's playing sounds like a voice, 0-1 (more with a name)
     double Score = 0.0;          // Coverage times Character
 };
 

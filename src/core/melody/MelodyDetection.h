@@ -16,8 +16,8 @@ struct MelodyGuess {
     // The melody channel as the user counts (1-16); none when no channel carries the melody
     // (no lyrics, or nothing lines up with them). Never a drum channel.
     std::optional<int> Channel;
-    // How sure the guess is, 0-1: how well the channel lines up with the syllables, less when
-    // another channel lines up nearly as well.
+    // How sure the guess is, 0-1: how well the melody lines up with the syllables, less half
+    // the score of the best other channel; 0 when there is no melody channel.
     double Confidence = 0.0;
     // Where the melody moves to another channel (verses on one, chorus on another) or a duet
     // gives the voices turns: the channel (1-16) that sings most of what Channel leaves out.
