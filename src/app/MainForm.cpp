@@ -32,6 +32,7 @@
 #include "ScopedFlag.h"
 #include "Styles.h"
 #include "SynthHost.h"
+#include "document/DataFolders.h"
 
 namespace lvapp {
 
@@ -50,6 +51,8 @@ TMainForm::TMainForm(const SettingsReadResult& stored, const MainFormOptions& op
 
     settings_ = stored.Values;
     doc_.Settings() = ToDocumentSettings(settings_, lang_);
+    // The keyboard voice lists name the channels' sounds, here as in the command-line program.
+    doc_.Patches().LoadVoiceFiles(lv::VoiceFolders(LYRA_DATA_DIR));
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     CheckPosition(settings_.ImportChordsFormLeft, settings_.ImportChordsFormTop, desktop);
 

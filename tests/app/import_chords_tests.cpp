@@ -99,6 +99,17 @@ private slots:
             QCOMPARE(w->RB_BassChannel[j]->isVisible(), j != 9);
     }
 
+    // A channel whose bank select names a keyboard voice is captioned with that voice, from the
+    // voice lists the program ships (bank 8 / 32, program 113 of the Tyros3 list), as in the
+    // command-line program.
+    void channelCaptionsNameKeyboardVoices()
+    {
+        auto f = MakeForm();
+        Open(*f, Song("harpsichord.mid", ChordSong(1, 8, 32, 112)));
+        TImportChordsForm* w = ShowImport(*f);
+        QCOMPARE(w->CB_MidiChannel[1]->text(), QString("02 Harpsichord - 6 Akkorde"));
+    }
+
     // XF chords are offered and chosen with their estimated offset; the page shows the chords at
     // once, while the wait cursor is still up; the menus stay off until OK.
     void xfChordsOfTheSmallSong()
