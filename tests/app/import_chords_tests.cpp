@@ -54,7 +54,7 @@ class ImportChordsTests : public QObject {
     static TImportChordsForm* ShowImport(TMainForm& f)
     {
         Item(f, "MainMenu_TextImportChords")->trigger();
-        return f.ImportChordsForm;
+        return FindNamed<TImportChordsForm>(f, "ImportChordsForm");
     }
     static void TickChannel(TImportChordsForm* w, int j) { w->findChild<QCheckBox*>(ChannelName(j))->setChecked(true); }
 
@@ -373,7 +373,7 @@ private slots:
         ShowImport(*f);
         QCOMPARE(dialogs.Messages.size(), size_t(1));
         QCOMPARE(dialogs.Messages[0].Text, text);
-        QVERIFY(!f->ImportChordsForm->isVisible());
+        QVERIFY(!FindNamed<TImportChordsForm>(*f, "ImportChordsForm")->isVisible());
         QVERIFY(Item(*f, "MainMenu_DateiSpeichern")->isEnabled());
     }
 
@@ -435,7 +435,7 @@ private slots:
         f->Btn_GoClick();
         QTRY_VERIFY_WITH_TIMEOUT(f->windowTitle().endsWith("10599 - Song/a.mid"), 5000);
         QVERIFY(dialogs.Messages.empty());
-        QVERIFY(f->ImportChordsForm->CB_MidiChannel[15]->isChecked());
+        QVERIFY(FindNamed<TImportChordsForm>(*f, "ImportChordsForm")->CB_MidiChannel[15]->isChecked());
         QCOMPARE(Page(*f), QString(kMidiPage));
     }
 
@@ -490,8 +490,8 @@ private slots:
         StoreRaw("ImportChordsFormLeft", 120);
         StoreRaw("ImportChordsFormTop", 90);
         auto f = MakeForm();
-        QCOMPARE(f->ImportChordsForm->pos(), QPoint(120, 90));
-        f->ImportChordsForm->move(200, 150);
+        QCOMPARE(FindNamed<TImportChordsForm>(*f, "ImportChordsForm")->pos(), QPoint(120, 90));
+        FindNamed<TImportChordsForm>(*f, "ImportChordsForm")->move(200, 150);
         dialogs.Answers = {true};
         f->close();
         QCOMPARE(StoredRaw("ImportChordsFormLeft").toInt(), 200);
