@@ -141,6 +141,8 @@ SettingsReadResult ReadSettingsAtStart(const QString& programFolder)
     r.Bool("BrokenChords", s.BrokenChords, true);
     r.Int("VolumeValue", s.VolumeValue, 100);
     r.Bool("VSTiEnabled", s.VSTiEnabled, true);
+    r.Int("VSTiFormLeft", s.VSTiFormLeft, 0);
+    r.Int("VSTiFormTop", s.VSTiFormTop, 0);
     r.Text("BaseDir", s.BaseDir, {});
     reg.Close();
 

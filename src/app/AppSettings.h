@@ -1,7 +1,7 @@
 #pragma once
 // Every stored setting of the program as plain values, read once at start and handed to the
-// windows and to the document. Values are written when the user changes them (see the write
-// helpers of MyRegistry.h), never while reading.
+// settings store (SettingsStore.h), which writes them when the user changes them; reading writes
+// nothing.
 //
 // Threading: GUI thread only.
 #include <optional>
@@ -63,6 +63,8 @@ struct AppSettings {
     bool BrokenChords = true;                        // the chord import may name arpeggios and picking
     int VolumeValue = 100;
     bool VSTiEnabled = true;
+    int VSTiFormLeft = 0; // where the synthesizer window was
+    int VSTiFormTop = 0;
     // The base folder of the hidden folder mode; empty keeps the mode idle.
     QString BaseDir;
 };

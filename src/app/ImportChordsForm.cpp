@@ -13,8 +13,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "AppTitle.h"
 #include "Dialogs.h"
-#include "MainForm.h"
 #include "NamedWidgets.h"
 #include "ScopedFlag.h"
 #include "WaitCursor.h"
@@ -28,8 +28,8 @@ QString Two(int channel) { return QStringLiteral("%1").arg(channel + 1, 2, 10, Q
 } // namespace
 
 TImportChordsForm::TImportChordsForm(QWidget* parent, lv::SongDocument& doc, lv::Language lang, QPoint position,
-                                     bool& ignorePlayerCommands)
-    : QDialog(parent), doc_(doc), lang_(lang), ignorePlayerCommands_(ignorePlayerCommands)
+                                     ModalState& modal)
+    : QDialog(parent), doc_(doc), lang_(lang), modal_(modal)
 {
     setObjectName(QStringLiteral("ImportChordsForm"));
     setModal(false);
@@ -169,6 +169,23 @@ ImportChordsShown TImportChordsForm::State() const
     return RB_XFChords->isChecked() ? ImportChordsShown::XFChords : ImportChordsShown::MidiData;
 }
 
+void TImportChordsForm::ImportXFChords()
+{
+    if (RB_XFChords->isEnabled()) {
+        RB_XFChords->setChecked(true);
+        RB_XFChordsMouseUp();
+    }
+    if (Btn_ImportChords->isEnabled())
+        Btn_ImportChordsClick();
+}
+
+void TImportChordsForm::ImportChannel(int channel)
+{
+    CB_MidiChannel[std::size_t(channel)]->setChecked(true);
+    QApplication::processEvents();
+    Btn_ImportChordsClick();
+}
+
 // The widgets from the document's state of the dialog.
 void TImportChordsForm::ShowState()
 {
@@ -247,8 +264,8 @@ int TImportChordsForm::CheckedBassButton() const
 
 void TImportChordsForm::Message(const std::string& text)
 {
-    const ScopedFlag messageOpen(ignorePlayerCommands_);
-    CurrentDialogs().Message(this, TMainForm::kTitle, QString::fromStdString(text), Dialogs::Icon::None);
+    const ScopedFlag messageOpen = modal_.Hold();
+    CurrentDialogs().Message(this, kAppTitle, QString::fromStdString(text), Dialogs::Icon::None);
 }
 
 // ---- the controls -------------------------------------------------------------------------------
@@ -342,8 +359,8 @@ void TImportChordsForm::Btn_CancelClick()
     if (doc_.Loaded() && doc_.ImportState().ChordsInserted) {
         bool yes = false;
         {
-            const ScopedFlag questionOpen(ignorePlayerCommands_);
-            yes = CurrentDialogs().Question(this, TMainForm::kTitle,
+            const ScopedFlag questionOpen = modal_.Hold();
+            yes = CurrentDialogs().Question(this, kAppTitle,
                                             QString::fromStdString(lv::RemoveChordsQuestion(lang_)));
         }
         if (yes) {

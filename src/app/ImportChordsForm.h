@@ -23,13 +23,13 @@ namespace lvapp {
 // with which source.
 enum class ImportChordsShown { Hidden, MidiData, XFChords };
 
+class ModalState;
+
 class TImportChordsForm : public QDialog {
     Q_OBJECT
 public:
-    // `ignorePlayerCommands` is the main window's flag, raised while a message of this window
-    // waits for an answer.
-    TImportChordsForm(QWidget* parent, lv::SongDocument& doc, lv::Language lang, QPoint position,
-                      bool& ignorePlayerCommands);
+    // `modal` is raised while a message of this window waits for an answer.
+    TImportChordsForm(QWidget* parent, lv::SongDocument& doc, lv::Language lang, QPoint position, ModalState& modal);
 
     // The menu command once the lyrics are known to carry no chords: the channels are analysed
     // the first time for a song, then the window shows (or comes to the front).
@@ -41,6 +41,11 @@ public:
     // list of its last import; the commands it switched off come back.
     void HideAndClearChords();
     ImportChordsShown State() const;
+    // An import without the user's clicks, for a song that came from outside: the XF chords
+    // when the song has them (else whatever the window has chosen) ...
+    void ImportXFChords();
+    // ... or the chords of `channel` (0 ... 15) ticked in addition, as the folder mode does.
+    void ImportChannel(int channel);
 
     // -- the handlers of the controls
     void RB_XFChordsMouseUp();
@@ -77,7 +82,7 @@ private:
 
     lv::SongDocument& doc_;
     lv::Language lang_;
-    bool& ignorePlayerCommands_;
+    ModalState& modal_;
     bool allChannelsTicked_ = false; // the toggle's second state: its next click clears all
 
 public:

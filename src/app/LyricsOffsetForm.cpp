@@ -10,7 +10,6 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "MyRegistry.h"
 #include "NamedWidgets.h"
 
 namespace lvapp {
@@ -75,11 +74,9 @@ TLyricsOffsetForm::TLyricsOffsetForm(QWidget* parent, lv::Language lang, const L
     }
 }
 
-TLyricsOffsetForm::~TLyricsOffsetForm()
+LyricsOffsetGeometry TLyricsOffsetForm::Geometry() const
 {
-    WriteIntToReg(QStringLiteral("LyricsOffsetFormLeft"), x());
-    WriteIntToReg(QStringLiteral("LyricsOffsetFormTop"), y());
-    WriteStrToReg(QStringLiteral("LyricsOffsetFormWidth"), RealToText(static_cast<int>(width() / Factor())));
+    return {x(), y(), double(static_cast<int>(width() / Factor()))};
 }
 
 double TLyricsOffsetForm::Factor() const

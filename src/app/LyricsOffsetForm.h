@@ -29,15 +29,15 @@ public:
     static constexpr int kDesignHeight = 60;
 
     TLyricsOffsetForm(QWidget* parent, lv::Language lang, const LyricsOffsetGeometry& stored);
-    // Program end: the position and width are kept for the next start.
-    ~TLyricsOffsetForm() override;
 
     // The menu command: slider at 0, range ±1000, the stored width, shown without waiting.
     void ShowOffset();
     // A new song: slider at 0 and range ±1000, so nothing tried on the old song carries over.
     void ResetForSong();
     int Offset() const;
-    double StoredWidth() const { return width_; }
+    // Where the window stands and its width as the last closing left it: what the program keeps
+    // for the next start.
+    LyricsOffsetGeometry Geometry() const;
 
     // -- the handlers of the controls
     void CB_RangeChange();

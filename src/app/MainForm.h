@@ -1,21 +1,37 @@
 #pragma once
-// The main window: the transport panel, the song text and the menus. It holds the document and
-// the settings; every handler below calls into the document and updates widgets. The handlers
-// live in one file per subject (MainForm.cpp, MainFormOpen.cpp, MainFormSave.cpp,
-// MainFormMenus.cpp, MainFormDialogs.cpp, MainFormTransport.cpp), as the groups below name them.
+// The main window: the transport panel, the page of the song and the menus, as a list of
+// handlers that call into the document (lv::SongDocument), the playback (Playback.h), the page
+// view (PageView.h) and the settings store (SettingsStore.h) and then update widgets. Its
+// dialogs talk to it through signals and hooks. The handlers live in one file per subject, each
+// calling only files below it (the header's groups name them, from the top down):
+//
+//   MainFormFrame.cpp      creating the window (panels, placement, look) and closing it
+//   MainFormKeys.cpp       the player's keyboard commands
+//   MainFormMenus.cpp      the menu tree, styles, the text font, the manual, the about box
+//   MainFormSetList.cpp    the set list dock
+//   MainFormSave.cpp       saving the song and the text; MainFormPrint.cpp: printing
+//   MainFormOpen.cpp       opening a song and every way into it
+//   MainFormDialogs.cpp    the chord import, lyrics offset and options dialogs
+//   MainFormEditing.cpp    the edit-chords mode, the MTC editor and the removals
+//   MainFormStage.cpp      transposition, tempo and the stage view
+//   MainFormTransport.cpp  play, stop, seek, the position display, the volume
+//   TransportPanel.cpp     the transport panel's controls and their places at every width
+//   MainForm.cpp           the one place that derives every command's state, and the texts
 //
 // Threading: GUI thread only.
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <memory>
 #include <vector>
 
 #include "AppSettings.h"
+#include "AppTitle.h"
 #include "PlayerHost.h"
+#include "ScopedFlag.h"
+#include "SettingsStore.h"
 #include "document/SongDocument.h"
-#include "lyrics/SyllableHighlight.h"
 #include "timebase/MusicalPosition.h"
 
 class QAction;
@@ -32,16 +48,16 @@ class QSpinBox;
 
 namespace lvapp {
 
-class BracketStyle;
-class EditChordsGuard;
 class KeyHook;
-class SynthHost;
+class PageView;
+class Playback;
 class TImportChordsForm;
 class TLyricsOffsetForm;
+class TNewTrackBar;
 class TOptionsForm;
 class TSetListDock;
 class TStageView;
-class TNewTrackBar;
+class TransportPanel;
 enum class ImportChordsShown;
 
 struct MainFormOptions {
@@ -57,30 +73,60 @@ class TMainForm : public QMainWindow {
 public:
     static constexpr int kDesignWidth = 640;
     static constexpr int kDesignHeight = 480;
-    static inline const QString kTitle = QStringLiteral(" Lyravane 2");
+    static inline const QString kTitle = kAppTitle;
 
     TMainForm(const SettingsReadResult& stored, const MainFormOptions& options, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // -- state other parts of the program read
+    // -- what other parts of the program and the tests read
     lv::Language Lang() const { return lang_; }
-    QString CurrLanguage;
-    QString WindowsVersion;
-    int WindowsMajorVersion = 0;
-    int WindowsMinorVersion = 0;
-    bool AllFormsCreated = false;
-    bool MidiDriverReady = false;
-    // True while one of this window's modal dialogs is open: the player's keyboard commands wait.
-    // Set only through a ScopedFlag, so a dialog that fails cannot leave it set.
-    bool IgnorePlayerCommands = false;
-    bool EditingChords = false;
-    bool EditingText = false;
-    QAction* fCurrSelMenuItem = nullptr;
-    QString MidiFileName;
-    QString TextFileName;
+    QString CurrLanguage() const { return QString::fromLatin1(lv::LanguageName(lang_)); }
+    const QString& WindowsVersion() const { return windowsVersion_; }
+    bool MidiDriverReady() const { return midiDriverReady_; }
+    // A modal question or dialog of this window is open: the player's keyboard commands wait.
+    bool IgnorePlayerCommands() const { return modal_.Open(); }
+    bool EditingChords() const { return editingChords_; }
+    bool EditingText() const { return editingText_; }
     bool MidiFileLoaded() const { return doc_.Loaded(); }
+    const QString& MidiFileName() const { return midiFileName_; }
+    const QString& TextFileName() const { return textFileName_; }
+    // The milliseconds the highlight runs ahead of the music while the lyrics offset window tries
+    // an offset (0 otherwise).
+    int LyricsOffset() const { return lyricsOffset_; }
     lv::SongDocument& Document() { return doc_; }
-    const AppSettings& Settings() const { return settings_; }
+    const AppSettings& Settings() const { return settings_.Values(); }
+    const PageView& Page() const { return *page_; }
+    // The file the manual command opens for the interface language.
+    QString ManualPath() const;
+
+    // -- the keyboard commands (MainFormKeys.cpp); `key` is Qt's key code
+    void KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress);
+    void KeyHookAppKeyUp(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress);
+
+    // -- the menus, the look of the window and the help (MainFormMenus.cpp)
+    void MainMenu_DateiProgrammBeendenClick();
+    void MainMenu_TextSchriftAuswahlClick();
+    void StyleDarkClick(QAction* item);
+    void StyleLightClick(QAction* item);
+    void MainMenu_HelpManualClick();
+    void MainMenu_HelpInfoClick();
+
+    // -- the set list (MainFormSetList.cpp): a dock beside the page
+    void ShowSetList(bool show);
+    void SetListAddClick();
+    void SetListLoadClick();
+    void SetListSaveClick();
+    // Opens entry `index` through the usual open path and makes it the current entry, also when
+    // the song does not open (the evening goes on from there).
+    void OpenSetListEntry(int index);
+    // N and Shift+N: the next or previous song of the list; nothing at its ends.
+    void SetListStep(int step);
+
+    // -- saving the song and its text (MainFormSave.cpp), printing it (MainFormPrint.cpp)
+    void MainMenu_DateiSpeichernClick();
+    void MainMenu_DateiSpeichernUnterClick();
+    void MainMenu_TextSpeichernClick();
+    void MainMenu_TextPrintClick();
 
     // -- opening a song and every way into it (MainFormOpen.cpp)
     void DateiOeffnen(const QString& FileToOpen);
@@ -90,37 +136,29 @@ public:
     void HandOver(const QString& text);
     void Btn_GoClick();
 
-    // -- saving the song and its text (MainFormSave.cpp)
-    void MainMenu_DateiSpeichernClick();
-    void MainMenu_DateiSpeichernUnterClick();
-    void MainMenu_TextSpeichernClick();
+    // -- the chord import, lyrics offset and options dialogs (MainFormDialogs.cpp)
+    void MainMenu_TextImportChordsClick();
+    void MainMenu_TextOffsetClick();
+    void L_LyricsOffsetClick();
+    void MainMenu_OptionsClick();
 
-    // -- editing the text (MainFormEditing.cpp) and printing it (MainFormPrint.cpp)
+    // -- editing the text (MainFormEditing.cpp)
     void MainMenu_TextEditChordsClick();
     void MainMenu_TextEditMTCClick();
     void MainMenu_TextExtrChordsClick();
     void MainMenu_TextExtrPunctClick();
-    void MainMenu_TextPrintClick();
 
-    // -- the look of the window and the help (MainFormMenus.cpp)
-    void MainMenu_TextSchriftAuswahlClick();
-    void StyleDarkClick(QAction* item);
-    void StyleLightClick(QAction* item);
-    void MainMenu_HelpManualClick();
-    void MainMenu_HelpInfoClick();
-
-    // -- the chord import and lyrics offset dialogs (MainFormDialogs.cpp)
-    void MainMenu_TextImportChordsClick();
-    void MainMenu_TextOffsetClick();
-    void L_LyricsOffsetClick();
-
-    // -- the options dialog (MainFormOptions.cpp)
-    void MainMenu_OptionsClick();
-    // The destinations in list order: the MIDI ports, then the synthesizer once it loaded.
-    std::vector<lv::TDeviceList> Destinations() const;
-    // Makes entry `index` the destination at once; false (and nothing changed) when there is
-    // no such entry. `name` receives the entry's name.
-    bool SwitchDestination(int index, QString& name);
+    // -- transposition and tempo: the spin boxes beside the transport (MainFormStage.cpp)
+    void SetTransposition(int semitones);
+    void SetTempoPercent(int percent);
+    // -- the stage view (MainFormStage.cpp): full screen, fed from the highlight
+    void ShowStageView(bool show);
+    void SetStageTheme(bool light);
+    // The screen by its name; empty: the automatic choice (StageScreen()).
+    void SetStageScreen(const QString& name);
+    // The stored screen when it is there; else a screen other than this window's; else the
+    // primary one.
+    QScreen* StageScreen() const;
 
     // -- the transport panel (MainFormTransport.cpp)
     void Btn_PlayClick();
@@ -137,64 +175,10 @@ public:
     void DisplayTimerTimer();
     void L_VolumeClick();
     void VolSliderChange();
-    // -- transposition and tempo (MainFormStage.cpp): the spin boxes beside the transport
-    void SetTransposition(int semitones);
-    void SetTempoPercent(int percent);
-    // -- the stage view (MainFormStage.cpp): full screen, fed from the highlight
-    void ShowStageView(bool show);
-    void SetStageTheme(bool light);
-    // The screen by its name; empty: the automatic choice (StageScreen()).
-    void SetStageScreen(const QString& name);
-    // The stored screen when it is there; else a screen other than this window's; else the
-    // primary one.
-    QScreen* StageScreen() const;
 
-    // -- the set list (MainFormSetList.cpp): a dock beside the page
-    void ShowSetList(bool show);
-    void SetListAddClick();
-    void SetListLoadClick();
-    void SetListSaveClick();
-    // Opens entry `index` through the usual open path and makes it the current entry, also when
-    // the song does not open (the evening goes on from there).
-    void OpenSetListEntry(int index);
-    // N and Shift+N: the next or previous song of the list; nothing at its ends.
-    void SetListStep(int step);
-
-    // -- the keyboard commands (MainFormKeys.cpp); `key` is Qt's key code
-    void KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress);
-    void KeyHookAppKeyUp(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress);
-
-    lv::TMidiPlayer& Player() { return player_->Player(); }
-    // The built-in synthesizer (SynthHost.h); nullptr with a player made for tests.
-    SynthHost* Synth() const { return synth_.get(); }
-    // Shows or hides the synthesizer window (the options dialog calls it too).
-    void ShowSynthForm();
-
-    // -- the transport's state
-    int TransportDirection = 1;    // -1 rewind, +1 forward
-    bool PlayBeforeSeek = false;   // the song played when the slider was grabbed
-    bool CtrlKeyDown = false;
-    bool ShiftKeyDown = false;
-    int PrevMeasure = 0;
-    int PrevBeat = 0;
-    int CurrentTimeZone = 0;
-    int CurrentTempo = 0;
-    int SongPositionTicks = 0;
-    int CurrentHyphen = -1;
-    int CurrentLine = 0;
-    bool FirstLine = true;
-    int FirstVisibleLine = 0;
-    int StopCol = 0;
-    int LyricsOffset = 0;          // ms the text runs ahead of the music (the lyrics offset dialog)
-    QTimer* DisplayTimer = nullptr;
-    QTimer* TransportTimer = nullptr;
-    KeyHook* KeyHookObject = nullptr;
-
-    // -- closing (MainForm.cpp)
-    void MainMenu_DateiProgrammBeendenClick();
-
-    // The file the manual command opens for the interface language.
-    QString ManualPath() const;
+signals:
+    // A song played to its end by itself (not stopped by the user, not broken off).
+    void SongPlayedToItsEnd();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -203,157 +187,201 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // creation steps
+    // The window's commands, each a typed member; their enabled states and captions are set in
+    // one place, UpdateActions().
+    struct Actions {
+        QAction* File = nullptr;
+        QAction* Open = nullptr;
+        QAction* History = nullptr;
+        std::vector<QAction*> HistoryItems;
+        QAction* Save = nullptr;
+        QAction* SaveAs = nullptr;
+        QAction* Exit = nullptr;
+        QAction* Text = nullptr;
+        QAction* ImportChords = nullptr;
+        QAction* EditChords = nullptr;
+        QAction* ExtrChords = nullptr;
+        QAction* EditMtc = nullptr;
+        QAction* ExtrPunct = nullptr;
+        QAction* Print = nullptr;
+        QAction* SaveText = nullptr;
+        QAction* Offset = nullptr;
+        QAction* Font = nullptr;
+        QAction* Options = nullptr;
+        QAction* ViewStage = nullptr;
+        QAction* ViewStageDark = nullptr;
+        QAction* ViewStageLight = nullptr;
+        QAction* ViewSetList = nullptr;
+        QAction* HelpManual = nullptr;
+        QAction* HelpInfo = nullptr;
+        QAction* PopupEditChords = nullptr;
+        QAction* PopupEditMtc = nullptr;
+        QMenu* View = nullptr;
+        QMenu* StylesDark = nullptr;
+        QMenu* StylesLight = nullptr;
+        QMenu* StageScreens = nullptr;
+        QMenu* PopupText = nullptr;
+    };
+
+    // MainForm.cpp: every command's enabled state and caption from the window's state (song
+    // loaded, playing, editing chords, editing with MTC, the import window open, chords
+    // editable, chord lines removed).
+    void UpdateActions();
+    QString Text(const char* german, const char* english) const;
+
+    // MainFormFrame.cpp
     void BuildPanels();
-    void BuildTransport(const QFont& formFont);
-    void BuildStageControls(const QFont& formFont);
-    // After an open: the new song in its own key, the key label and the player agree.
-    void SyncStageControls();
-    // Ctrl with an arrow: transposition up/down, tempo faster/slower. True when it was one.
-    bool StageKey(int key, Qt::KeyboardModifiers modifiers);
-    void BuildStageViewItems(QMenu* view);
-    void FillStageScreenMenu();
-    // The stage view shows page line `line` with `sungChars` sung, while it is open.
-    void FeedStageView(int line, int sungChars);
+    void PlaceWindow();
+    void GetWindowsVersion();
+    double DpiFactor() const;
+    bool FormCloseQuery();
+    void KeepPlacements();
+
+    // MainFormKeys.cpp
+    void InstallKeyHook();
+
+    // MainFormMenus.cpp
     void BuildMenus();
-    void BuildSetList();
-    void StoreSetList();
-    void StoreSetListOptions();
-    // A song ended by itself: the set list may load the next one and start it after the pause.
-    void SetListSongEnded();
-    // Anything the user opens, plays or stops replaces a start still waiting for its pause.
-    void CancelSetListPlay();
-    bool SetListHasKeyboard() const;
     void BuildLyricsReadingItems(QMenu* text);
     void ReopenWithReadingSettings();
     void BuildContextMenu();
     void FillStyleMenus();
     void ApplyStoredStyle();
-    void PlaceWindow();
-    void GetWindowsVersion();
+    void TickStyle(QAction* item);
+    void ApplyTextFont();
+    void ApplyTextColour();
 
-    // helpers of the handlers, by the file that holds them
+    // MainFormSetList.cpp
+    void BuildSetList();
+    void StoreSetList();
+    void StoreSetListOptions();
+    // A song ended by itself: the set list may load the next one and start it after the pause.
+    void SetListSongEnded();
+    bool SetListHasKeyboard() const;
+
+    // MainFormSave.cpp
+    bool SaveSong(const QString& path, lv::MidiSaveFormat format);
+
     // MainFormOpen.cpp
+    // After a failed open: the window without a song.
     void ShowNoSong();
-    void SetTextCommands(bool loaded);
     void SetLastMidiPathSource(const QString& file);
+    void StoreRecentFiles();
     void OpenChosenFile(const QString& file);
     // `report`: a failure is shown to the user (every open but the folder mode's).
     void TryOpen(const QString& file, bool report = true);
     void StopAndOpen(const QString& file, bool folderMode = false);
     void FillHistoryMenu();
+
     // MainFormDialogs.cpp
     void BuildDialogs();
-    void ShowPage();
     void ImportChordsFormClosed(bool chordsEditable);
     void ResetDialogsForOpen();
     void ResumeImportChords(ImportChordsShown before);
     void FolderModeImport();
+
     // MainFormEditing.cpp
     void LeaveEditModes();
     void StartEditChords();
     void EndEditChords();
     void StartEditMtc();
     void EndEditMtc();
-    void SetEditChordsMenus(bool editing);
-    void SetMtcCaption(bool editing);
-    void SetSongSaveCommands(bool enabled);
-    void ShowListing(const std::vector<std::string>& lines);
-    void EnsureEditChordsView();
-    void SetBracketStyle(bool on);
-    std::vector<std::string> ViewLines() const;
-    QAction* PopupItem(const char* name) const;
-    // MainFormSave.cpp
-    bool SaveSong(const QString& path, lv::MidiSaveFormat format);
-    // MainFormMenus.cpp
-    void ApplyTextFont();
-    void ApplyTextColour();
-    void TickStyle(QAction* item);
+
+    // MainFormStage.cpp
+    void BuildStageControls();
+    // After an open: the new song in its own key, the key label and the player agree.
+    void SyncStageControls();
+    // Ctrl with an arrow: transposition up/down, tempo faster/slower. True when it was one.
+    bool StageKey(int key, Qt::KeyboardModifiers modifiers);
+    void BuildStageViewItems(QMenu* view);
+    void FillStageScreenMenu();
+
     // MainFormTransport.cpp
-    void PanelTopResize();
-    void PanelSliderResize();
     void ConnectTransport();
-    void SetPlayLED(bool on);
-    void SetPlayingMenus(bool playing);
+    void ShowPlaying(bool playing);
+    // The document's page again where the reader was; stopped, the syllable at the slider is
+    // selected again in the new text.
+    void RefreshPage();
+    void ShowVolumeControl(bool synthesizer);
     void ShowTimeHint(int timeMs);
     void ShowTempoHint();
     lv::MusicalPosition ShowSegmentOfTime(int timeMs);
     void ShowMeasureBeat(const lv::MusicalPosition& position);
-    void SelectSyllable(int positionTicks, int extraLength = 0);
-    void ShowSelection(int line, int firstVisibleLine, int lengthChars);
-    void ResetSelection();
     void ShowSongStart();
+    void ShowOpenedSongStart();
     void StartTransport(int direction);
     void EndTransport();
     void EndOfSong();
     void StopPlayerForOpen();
-    bool OptionsFormVisible() const;
     void TransportMessage(const QString& text);
-    // MainForm.cpp
-    bool FormCloseQuery();
-    double DpiFactor() const;
-    QAction* Item(const char* name) const;
-    QString Text(const char* german, const char* english) const;
+    // The set list's start of a song after its pause, and anything the user opens, plays or
+    // stops replacing a start still waiting.
+    void PlayAfter(int ms);
+    void CancelPendingPlay();
 
+    // -- what the window holds
+    lv::Language lang_;
     lv::SongDocument doc_;
-    std::unique_ptr<PlayerHost> player_;
-    std::unique_ptr<PlayerTrackListGuard> trackListGuard_;
-    std::unique_ptr<SynthHost> synth_;
+    SettingsStore settings_;        // after the document: it keeps the document's settings
+    ModalState modal_;
+    std::unique_ptr<Playback> playback_;
+    std::unique_ptr<PageView> page_;
+    Actions actions_;
+    QString programFolder_;
+    QString windowsVersion_;
+    int windowsMajorVersion_ = 0;
+    int windowsMinorVersion_ = 0;
+    bool allFormsCreated_ = false;
+    bool midiDriverReady_ = false;
+    QString midiFileName_;
+    QString textFileName_;
+
+    // -- the state the commands are derived from (besides the document and the dialogs)
+    bool editingChords_ = false;
+    bool editingText_ = false;
+    bool playingShown_ = false;     // the lamp is on: the window shows a playing song
+    bool chordsEditable_ = false;   // "Akkorde bearbeiten" may start
+    bool chordLinesRemoved_ = false; // the chord lines went: saving and removing them wait for new ones
+    QAction* fCurrSelMenuItem = nullptr; // the menu item under the keyboard cursor, while a menu is open
+
+    // -- the transport's state
+    int transportDirection_ = 1;   // -1 rewind, +1 forward
+    bool playBeforeSeek_ = false;  // the song played when the slider was grabbed
+    bool ctrlKeyDown_ = false;
+    bool shiftKeyDown_ = false;
+    int prevMeasure_ = 0;
+    int prevBeat_ = 0;
+    int currentTimeZone_ = 0;
+    int currentTempo_ = 0;
+    int songPositionTicks_ = 0;
+    int lyricsOffset_ = 0;         // ms the text runs ahead of the music (the lyrics offset dialog)
     // The slider's change handler follows the slider only while nothing plays.
     bool sliderChangeAttached_ = true;
     bool displayBusy_ = false;
     bool transportBusy_ = false;
-    AppSettings settings_;
-    lv::Language lang_ = lv::Language::English;
-    QString programFolder_;
     QTimer startUpTimer_;
     QTimer folderTimer_;
     int folderNumber_ = -1;
-    EditChordsGuard* editChordsGuard_ = nullptr; // owned by MyMemo
-    BracketStyle* bracketStyle_ = nullptr;       // owned by MyMemo
 
-public:
-    // Widgets by their names; tests find the same objects with findChild.
-    QFrame* PanelTop = nullptr;
-    QLabel* Logo = nullptr;
-    QLabel* PlayLED = nullptr;
-    QPushButton* Btn_Play = nullptr;
-    QPushButton* Btn_Stop = nullptr;
-    QPushButton* Btn_Rew = nullptr;
-    QPushButton* Btn_Frwd = nullptr;
-    QLabel* L_SongPosition = nullptr;
-    QLabel* L_LyricsOffset = nullptr;
-    QLabel* L_Volume = nullptr;
-    QSpinBox* SpinTranspose = nullptr;
-    QSpinBox* SpinTempo = nullptr;
-    QLabel* L_Key = nullptr;
-    TStageView* StageView = nullptr; // made when first shown
-    TSetListDock* SetListDock = nullptr;
-    QTimer* SetListPlayTimer = nullptr; // the pause before a song the set list loaded plays
-    QFrame* PanelSlider = nullptr;
-    TNewTrackBar* PosSlider = nullptr;
-    QLineEdit* E_BaseDir = nullptr;
-    QPushButton* Btn_Go = nullptr;
-    QFrame* PanelLeft = nullptr;
-    QFrame* PanelRight = nullptr;
-    QFrame* PanelBottom = nullptr;
-    QPlainTextEdit* MyMemo = nullptr;
-    QPlainTextEdit* PrintMemo = nullptr;
-    QFrame* PanelVolume = nullptr;
-    TNewTrackBar* VolSlider = nullptr;
-    QListWidget* LB_StylesDark = nullptr;
-    QListWidget* LB_StylesLight = nullptr;
-    QMenu* PopupMenu_Text = nullptr;
-    QMenu* MainMenu_View = nullptr;
-    QMenu* MainMenu_StylesDark = nullptr;
-    QMenu* MainMenu_StylesLight = nullptr;
-    std::vector<QAction*> HistoryItems;
-    TImportChordsForm* ImportChordsForm = nullptr;
-    TLyricsOffsetForm* LyricsOffsetForm = nullptr;
-    TOptionsForm* OptionsForm = nullptr;
-
-private:
-    friend class TOptionsForm; // it applies and stores the settings it shows
+    // -- widgets (owned by their parents; tests find them by their object names)
+    TransportPanel* transport_ = nullptr;
+    QSpinBox* spinTranspose_ = nullptr;
+    QSpinBox* spinTempo_ = nullptr;
+    QLabel* keyLabel_ = nullptr;
+    QLineEdit* baseDir_ = nullptr;
+    QPushButton* goButton_ = nullptr;
+    QPlainTextEdit* printMemo_ = nullptr;
+    QFrame* panelVolume_ = nullptr;
+    TNewTrackBar* volSlider_ = nullptr;
+    QTimer* displayTimer_ = nullptr;
+    QTimer* transportTimer_ = nullptr;
+    QTimer* pendingPlayTimer_ = nullptr;
+    KeyHook* keyHook_ = nullptr;
+    TStageView* stageView_ = nullptr; // made when first shown
+    TSetListDock* setListDock_ = nullptr;
+    TImportChordsForm* importForm_ = nullptr;
+    TLyricsOffsetForm* lyricsOffsetForm_ = nullptr;
+    TOptionsForm* optionsForm_ = nullptr;
 };
 
 // The folder-mode search: in `baseDir`, the entry named "<n> - ..." and the first .mid file in it.

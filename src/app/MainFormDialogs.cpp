@@ -1,25 +1,17 @@
-// The main window's side of its two modeless dialogs: the chord import (the Text menu's "Akkorde
-// importieren", the menus it switches off and gives back, the page it changes, its state kept
-// across an open from outside, the folder mode's import step) and the lyrics offset (the menu
-// item and the "L" label, the live offset of the highlight, moving the syllables).
-#include <QAction>
+// The main window's side of its dialogs, which talk to it through their signals and hooks: the
+// chord import (the Text menu's "Akkorde importieren", the page it changes, its state kept
+// across an open from outside, the folder mode's import step), the lyrics offset (the menu item
+// and the "L" label, the live offset of the highlight, moving the syllables) and the options.
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QCheckBox>
-#include <QScrollBar>
 
 #include "Dialogs.h"
 #include "ImportChordsForm.h"
 #include "LyricsOffsetForm.h"
 #include "MainForm.h"
-#include "MyRegistry.h"
 #include "OptionsForm.h"
-#include "NewTrackBar.h"
-#include "ScopedFlag.h"
+#include "TransportPanel.h"
 
 namespace lvapp {
 
@@ -45,117 +37,82 @@ private:
     std::function<void()> handler_;
 };
 
-// The commands the import window switches off while it is open.
-constexpr const char* kImportLockedItems[] = {
-    "MainMenu_DateiSpeichern", "MainMenu_DateiSpeichernUnter", "MainMenu_TextImportChords",
-    "MainMenu_TextEditChords", "MainMenu_TextEditMTC",         "MainMenu_TextExtrPunct",
-    "MainMenu_TextOffset",     "PopupMenu_TextEditChords",     "PopupMenu_TextEditMTC",
-};
-
 } // namespace
 
 void TMainForm::BuildDialogs()
 {
-    ImportChordsForm = new TImportChordsForm(this, doc_, lang_,
-                                             QPoint(settings_.ImportChordsFormLeft, settings_.ImportChordsFormTop),
-                                             IgnorePlayerCommands);
-    connect(ImportChordsForm, &TImportChordsForm::PageChanged, this, &TMainForm::ShowPage);
-    connect(ImportChordsForm, &TImportChordsForm::Closed, this, &TMainForm::ImportChordsFormClosed);
-    connect(ImportChordsForm, &TImportChordsForm::BrokenChordsChanged, this, [this](bool on) {
-        settings_.BrokenChords = on;
-        doc_.Settings().BrokenChords = on;
-        WriteBoolToReg(QStringLiteral("BrokenChords"), on);
+    const AppSettings& s = settings_.Values();
+    importForm_ = new TImportChordsForm(this, doc_, lang_, QPoint(s.ImportChordsFormLeft, s.ImportChordsFormTop), modal_);
+    connect(importForm_, &TImportChordsForm::PageChanged, this, &TMainForm::RefreshPage);
+    connect(importForm_, &TImportChordsForm::Closed, this, &TMainForm::ImportChordsFormClosed);
+    connect(importForm_, &TImportChordsForm::BrokenChordsChanged, this,
+            [this](bool on) { settings_.Set(&AppSettings::BrokenChords, on); });
+
+    lyricsOffsetForm_ = new TLyricsOffsetForm(this, lang_, {s.LyricsOffsetFormLeft, s.LyricsOffsetFormTop, s.LyricsOffsetFormWidth});
+    connect(lyricsOffsetForm_, &TLyricsOffsetForm::OffsetChanged, this, [this](int ms) { lyricsOffset_ = ms; });
+    connect(lyricsOffsetForm_, &TLyricsOffsetForm::ApplyOffset, this, [this](int ms) {
+        if (doc_.Loaded() && doc_.ApplyLyricsOffset(ms))
+            RefreshPage();
     });
+    new ClickWatcher(transport_->OffsetLabel(), [this] { L_LyricsOffsetClick(); });
 
-    LyricsOffsetForm = new TLyricsOffsetForm(
-        this, lang_, {settings_.LyricsOffsetFormLeft, settings_.LyricsOffsetFormTop, settings_.LyricsOffsetFormWidth});
-    connect(LyricsOffsetForm, &TLyricsOffsetForm::OffsetChanged, this, [this](int ms) { LyricsOffset = ms; });
-    connect(LyricsOffsetForm, &TLyricsOffsetForm::ApplyOffset, this, [this](int ms) {
-        if (MidiFileLoaded() && doc_.ApplyLyricsOffset(ms))
-            ShowPage();
-    });
-    new ClickWatcher(L_LyricsOffset, [this] { L_LyricsOffsetClick(); });
-
-    OptionsForm = new TOptionsForm(*this, lang_);
-}
-
-// The page from the document, where the user was reading; stopped, the syllable at the slider is
-// selected again in the new text.
-void TMainForm::ShowPage()
-{
-    const int scroll = MyMemo->verticalScrollBar()->value();
-    MyMemo->setPlainText(QString::fromStdString(doc_.PageText()));
-    MyMemo->verticalScrollBar()->setValue(scroll);
-    CurrentHyphen = -1;
-    CurrentLine = 0;
-    FirstLine = true;
-    if (!Player().Playing && PosSlider->value() > 0)
-        PosSliderChange();
-    else if (!Player().Playing)
-        FeedStageView(0, 0); // while playing, the next display tick shows the new page
+    optionsForm_ = new TOptionsForm(this, lang_, settings_, *playback_, modal_);
+    optionsForm_->SongHasImportedChords = [this] {
+        return doc_.Loaded() && doc_.GetSong().HyphenArrayElements > 0 && doc_.ChordsInserted();
+    };
+    optionsForm_->OfferToTakeBackChords = [this] { importForm_->Btn_CancelClick(); };
 }
 
 // ---- chord import -------------------------------------------------------------------------------
 
 void TMainForm::MainMenu_TextImportChordsClick()
 {
-    if (!MidiFileLoaded())
+    if (!doc_.Loaded())
         return;
     if (doc_.LyricsChordsPresent()) {
-        const ScopedFlag messageOpen(IgnorePlayerCommands);
+        const ScopedFlag messageOpen = modal_.Hold();
         CurrentDialogs().Message(this, kTitle, QString::fromStdString(lv::LyricsHaveChordsMessage(lang_)),
                                  Dialogs::Icon::None);
         return;
     }
-    for (const char* name : kImportLockedItems)
-        Item(name)->setEnabled(false);
-    ImportChordsForm->ShowForSong();
+    importForm_->ShowForSong();
+    UpdateActions();
 }
 
 void TMainForm::ImportChordsFormClosed(bool chordsEditable)
 {
-    for (const char* name : kImportLockedItems)
-        Item(name)->setEnabled(true);
-    Item("MainMenu_TextEditChords")->setEnabled(chordsEditable);
-    Item("PopupMenu_TextEditChords")->setEnabled(chordsEditable);
+    chordsEditable_ = chordsEditable;
+    UpdateActions();
 }
 
 // A song replaces the one the dialogs worked on: nothing imported or tried carries over.
 void TMainForm::ResetDialogsForOpen()
 {
-    ImportChordsForm->HideForOpen();
-    LyricsOffset = 0;
-    LyricsOffsetForm->ResetForSong();
+    importForm_->HideForOpen();
+    lyricsOffset_ = 0;
+    lyricsOffsetForm_->ResetForSong();
 }
 
 // After a song came from outside (dropped, handed over) the import window is back as it was,
 // and an XF import runs at once for the new song.
 void TMainForm::ResumeImportChords(ImportChordsShown before)
 {
-    if (before == ImportChordsShown::Hidden || !MidiFileLoaded())
+    if (before == ImportChordsShown::Hidden || !doc_.Loaded())
         return;
     MainMenu_TextImportChordsClick();
-    if (before != ImportChordsShown::XFChords || !ImportChordsForm->isVisible())
-        return;
-    if (ImportChordsForm->RB_XFChords->isEnabled()) {
-        ImportChordsForm->RB_XFChords->setChecked(true);
-        ImportChordsForm->RB_XFChordsMouseUp();
-    }
-    if (ImportChordsForm->Btn_ImportChords->isEnabled())
-        ImportChordsForm->Btn_ImportChords->click();
+    if (before == ImportChordsShown::XFChords && importForm_->isVisible())
+        importForm_->ImportXFChords();
 }
 
 // The folder mode imports the chords of channel 16 of every song it opens.
 void TMainForm::FolderModeImport()
 {
-    if (!MidiFileLoaded())
+    if (!doc_.Loaded())
         return;
     MainMenu_TextImportChordsClick();
-    if (!ImportChordsForm->isVisible())
+    if (!importForm_->isVisible())
         return; // the lyrics carry chords already
-    ImportChordsForm->CB_MidiChannel[15]->setChecked(true);
-    QApplication::processEvents();
-    ImportChordsForm->Btn_ImportChords->click();
+    importForm_->ImportChannel(15);
     QApplication::processEvents();
 }
 
@@ -163,14 +120,18 @@ void TMainForm::FolderModeImport()
 
 void TMainForm::MainMenu_TextOffsetClick()
 {
-    if (MidiFileLoaded())
-        LyricsOffsetForm->ShowOffset();
+    if (doc_.Loaded())
+        lyricsOffsetForm_->ShowOffset();
 }
 
 void TMainForm::L_LyricsOffsetClick()
 {
-    if (Item("MainMenu_TextOffset")->isEnabled())
+    if (actions_.Offset->isEnabled())
         MainMenu_TextOffsetClick();
 }
+
+// ---- options ------------------------------------------------------------------------------------
+
+void TMainForm::MainMenu_OptionsClick() { optionsForm_->ShowOptions(); }
 
 } // namespace lvapp

@@ -5,8 +5,10 @@
 // Threading: GUI thread only.
 #include <QTimer>
 
+#include "KeyHook.h"
 #include "MainForm.h"
-#include "NewTrackBar.h"
+#include "OptionsForm.h"
+#include "Playback.h"
 #include "StageView.h"
 
 namespace lvapp {
@@ -27,19 +29,31 @@ int SeekDirection(int key, Qt::KeyboardModifiers m)
 
 } // namespace
 
+void TMainForm::InstallKeyHook()
+{
+    keyHook_ = new KeyHook(this);
+    keyHook_->OnAppKeyDown = [this](int key, Qt::KeyboardModifiers m, bool repeated) {
+        KeyHookAppKeyDown(key, m, repeated);
+    };
+    keyHook_->OnAppKeyUp = [this](int key, Qt::KeyboardModifiers m, bool repeated) {
+        KeyHookAppKeyUp(key, m, repeated);
+    };
+}
+
 void TMainForm::KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress)
 {
     // The stage view comes and goes in every mode but a modal dialog's.
-    if (key == Qt::Key_F11 && !IgnorePlayerCommands && !repeatedKeypress) {
-        ShowStageView(!(StageView && StageView->isVisible()));
+    if (key == Qt::Key_F11 && !modal_.Open() && !repeatedKeypress) {
+        ShowStageView(!(stageView_ && stageView_->isVisible()));
         return;
     }
-    if (EditingChords || EditingText || IgnorePlayerCommands || OptionsFormVisible() || repeatedKeypress)
+    const bool optionsShown = optionsForm_ && optionsForm_->isVisible();
+    if (editingChords_ || editingText_ || modal_.Open() || optionsShown || repeatedKeypress)
         return;
     if (StageKey(key, modifiers))
         return;
     if (const int direction = SeekDirection(key, modifiers)) {
-        if (!TransportTimer->isActive())
+        if (!transportTimer_->isActive())
             StartTransport(direction);
         return;
     }
@@ -54,13 +68,13 @@ void TMainForm::KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool
         SetListStep(modifiers.testFlag(Qt::ShiftModifier) ? -1 : +1);
         break;
     case Qt::Key_Shift:
-        ShiftKeyDown = true;
+        shiftKeyDown_ = true;
         break;
     case Qt::Key_Control:
-        CtrlKeyDown = true;
+        ctrlKeyDown_ = true;
         break;
     case Qt::Key_Space:
-        if (Player().Playing)
+        if (playback_->Playing())
             Btn_StopClick();
         else
             Btn_PlayClick();
@@ -85,13 +99,13 @@ void TMainForm::KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool
 // (on X11 every repeat is a release and a press); only the real release ends seeking.
 void TMainForm::KeyHookAppKeyUp(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress)
 {
-    if (EditingText || repeatedKeypress)
+    if (editingText_ || repeatedKeypress)
         return;
     if (key == Qt::Key_Shift)
-        ShiftKeyDown = false;
+        shiftKeyDown_ = false;
     else if (key == Qt::Key_Control)
-        CtrlKeyDown = false;
-    else if (SeekDirection(key, modifiers) && TransportTimer->isActive())
+        ctrlKeyDown_ = false;
+    else if (SeekDirection(key, modifiers) && transportTimer_->isActive())
         EndTransport();
 }
 

@@ -15,9 +15,8 @@
 #include "Dialogs.h"
 #include "MainForm.h"
 #include "ManualViewer.h"
-#include "MyRegistry.h"
 #include "NamedWidgets.h"
-#include "ScopedFlag.h"
+#include "PageView.h"
 #include "Styles.h"
 
 namespace lvapp {
@@ -34,75 +33,76 @@ void TMainForm::BuildMenus()
         connect(m, &QMenu::aboutToHide, this, [this] { fCurrSelMenuItem = nullptr; });
         return m;
     };
-    auto item = [this](QMenu* m, const char* name, const char* de, const char* en, bool enabled, auto handler) {
+    auto item = [this](QMenu* m, const char* name, const char* de, const char* en, auto handler) {
         QAction* a = m->addAction(Text(de, en));
         a->setObjectName(QString::fromLatin1(name));
-        a->setEnabled(enabled);
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
+    Actions& a = actions_;
 
     QMenu* file = menu(nullptr, "MainMenu_Datei", " Datei ", "File");
-    item(file, "MainMenu_DateiOeffnen", "Öffnen", "Open", true, [this] { MainMenu_DateiOeffnenClick(); });
+    a.File = file->menuAction();
+    a.Open = item(file, "MainMenu_DateiOeffnen", "Öffnen", "Open", [this] { MainMenu_DateiOeffnenClick(); });
     QMenu* history = menu(file, "MainMenu_DateiHistory", "Zuletzt verwendet", "Zuletzt verwendet");
+    a.History = history->menuAction();
     for (int k = 1; k <= 9; ++k) {
-        QAction* a = history->addAction(QString());
-        a->setObjectName(QStringLiteral("MainMenu_DateiMidifile%1").arg(k));
-        a->setData(k - 1); // the tag: the list index
-        connect(a, &QAction::triggered, this, [this, k] { MainMenu_DateiMidifile1Click(k - 1); });
-        HistoryItems.push_back(a);
+        QAction* recent = history->addAction(QString());
+        recent->setObjectName(QStringLiteral("MainMenu_DateiMidifile%1").arg(k));
+        recent->setData(k - 1); // the tag: the list index
+        connect(recent, &QAction::triggered, this, [this, k] { MainMenu_DateiMidifile1Click(k - 1); });
+        a.HistoryItems.push_back(recent);
     }
     file->addSeparator();
-    item(file, "MainMenu_DateiSpeichern", "Speichern", "Save", false, [this] { MainMenu_DateiSpeichernClick(); });
-    item(file, "MainMenu_DateiSpeichernUnter", "Speichern unter", "Save as ...", false,
-         [this] { MainMenu_DateiSpeichernUnterClick(); });
+    a.Save = item(file, "MainMenu_DateiSpeichern", "Speichern", "Save", [this] { MainMenu_DateiSpeichernClick(); });
+    a.SaveAs = item(file, "MainMenu_DateiSpeichernUnter", "Speichern unter", "Save as ...",
+                    [this] { MainMenu_DateiSpeichernUnterClick(); });
     file->addSeparator();
-    item(file, "MainMenu_DateiProgrammBeenden", "Programm beenden", "Exit", true,
-         [this] { MainMenu_DateiProgrammBeendenClick(); });
+    a.Exit = item(file, "MainMenu_DateiProgrammBeenden", "Programm beenden", "Exit",
+                  [this] { MainMenu_DateiProgrammBeendenClick(); });
 
     QMenu* text = menu(nullptr, "MainMenu_Text", " Text ", " Text ");
-    text->menuAction()->setEnabled(false);
-    item(text, "MainMenu_TextImportChords", "Akkorde importieren", "Import chords", false,
-         [this] { MainMenu_TextImportChordsClick(); });
+    a.Text = text->menuAction();
+    a.ImportChords = item(text, "MainMenu_TextImportChords", "Akkorde importieren", "Import chords",
+                          [this] { MainMenu_TextImportChordsClick(); });
     text->addSeparator();
-    item(text, "MainMenu_TextEditChords", "Akkorde bearbeiten", "Edit chords", false,
-         [this] { MainMenu_TextEditChordsClick(); });
-    item(text, "MainMenu_TextExtrChords", "Akkordzeilen entfernen", "Remove chords", false,
-         [this] { MainMenu_TextExtrChordsClick(); });
+    a.EditChords = item(text, "MainMenu_TextEditChords", "Akkorde bearbeiten", "Edit chords",
+                        [this] { MainMenu_TextEditChordsClick(); });
+    a.ExtrChords = item(text, "MainMenu_TextExtrChords", "Akkordzeilen entfernen", "Remove chords",
+                        [this] { MainMenu_TextExtrChordsClick(); });
     text->addSeparator();
-    item(text, "MainMenu_TextEditMTC", "Bearbeiten mit MTC", "Edit with MTC", false, [this] { MainMenu_TextEditMTCClick(); });
-    item(text, "MainMenu_TextExtrPunct", "Satzzeichen entfernen", "Remove punctuation", false,
-         [this] { MainMenu_TextExtrPunctClick(); });
+    a.EditMtc = item(text, "MainMenu_TextEditMTC", "Bearbeiten mit MTC", "Edit with MTC", [this] { MainMenu_TextEditMTCClick(); });
+    a.ExtrPunct = item(text, "MainMenu_TextExtrPunct", "Satzzeichen entfernen", "Remove punctuation",
+                       [this] { MainMenu_TextExtrPunctClick(); });
     text->addSeparator();
-    item(text, "MainMenu_TextPrint", "Text drucken", "Print text", false, [this] { MainMenu_TextPrintClick(); });
-    item(text, "MainMenu_TextSpeichern", "Text speichern", "Save text", false, [this] { MainMenu_TextSpeichernClick(); });
+    a.Print = item(text, "MainMenu_TextPrint", "Text drucken", "Print text", [this] { MainMenu_TextPrintClick(); });
+    a.SaveText = item(text, "MainMenu_TextSpeichern", "Text speichern", "Save text", [this] { MainMenu_TextSpeichernClick(); });
     text->addSeparator();
-    item(text, "MainMenu_TextOffset", "Lyrics zeitlich verschieben", "Lyrics offset", false,
-         [this] { MainMenu_TextOffsetClick(); });
-    QAction* font = item(text, "MainMenu_TextSchriftAuswahl", "Schrift auswählen", "Font", false,
-                         [this] { MainMenu_TextSchriftAuswahlClick(); });
-    font->setVisible(false);
+    a.Offset = item(text, "MainMenu_TextOffset", "Lyrics zeitlich verschieben", "Lyrics offset",
+                    [this] { MainMenu_TextOffsetClick(); });
+    a.Font = item(text, "MainMenu_TextSchriftAuswahl", "Schrift auswählen", "Font", [this] { MainMenu_TextSchriftAuswahlClick(); });
+    a.Font->setVisible(false);
     BuildLyricsReadingItems(text);
 
-    QAction* options = menuBar()->addAction(Text(" Einstellungen ", "Options"));
-    options->setObjectName(QStringLiteral("MainMenu_Options"));
-    connect(options, &QAction::triggered, this, [this] { MainMenu_OptionsClick(); });
+    a.Options = menuBar()->addAction(Text(" Einstellungen ", "Options"));
+    a.Options->setObjectName(QStringLiteral("MainMenu_Options"));
+    connect(a.Options, &QAction::triggered, this, [this] { MainMenu_OptionsClick(); });
 
     // The view stays usable while a song plays: the stage view and the set list are for then.
-    MainMenu_View = menu(nullptr, "MainMenu_View", " Ansicht ", "View");
-    BuildStageViewItems(MainMenu_View);
+    a.View = menu(nullptr, "MainMenu_View", " Ansicht ", "View");
+    BuildStageViewItems(a.View);
 
     QMenu* styles = menu(nullptr, "MainMenu_Styles", " Styles ", " Styles ");
-    MainMenu_StylesDark = menu(styles, "MainMenu_StylesDark", "Dunkel", "Dunkel");
-    MainMenu_StylesLight = menu(styles, "MainMenu_StylesLight", "Hell", "Hell");
+    a.StylesDark = menu(styles, "MainMenu_StylesDark", "Dunkel", "Dunkel");
+    a.StylesLight = menu(styles, "MainMenu_StylesLight", "Hell", "Hell");
 
     QMenu* help = menu(nullptr, "MainMenu_Help", " Hilfe ", "Help");
-    item(help, "MainMenu_HelpManual", "Bedienungsanleitung", "Manual", true, [this] { MainMenu_HelpManualClick(); });
+    a.HelpManual = item(help, "MainMenu_HelpManual", "Bedienungsanleitung", "Manual", [this] { MainMenu_HelpManualClick(); });
     help->addSeparator();
     const QString about = (lang_ == lv::Language::German ? QStringLiteral("Info über") : QStringLiteral("About")) + kTitle;
-    QAction* info = help->addAction(about);
-    info->setObjectName(QStringLiteral("MainMenu_HelpInfo"));
-    connect(info, &QAction::triggered, this, [this] { MainMenu_HelpInfoClick(); });
+    a.HelpInfo = help->addAction(about);
+    a.HelpInfo->setObjectName(QStringLiteral("MainMenu_HelpInfo"));
+    connect(a.HelpInfo, &QAction::triggered, this, [this] { MainMenu_HelpInfoClick(); });
 }
 
 // How lyric bytes are read: a forced encoding and the karaoke marks. Each choice is stored and
@@ -121,49 +121,48 @@ void TMainForm::BuildLyricsReadingItems(QMenu* text)
         QAction* a = encodings->addAction(encoding == QLatin1String("auto") ? Text("Automatisch", "Automatic") : encoding);
         a->setObjectName(QStringLiteral("MainMenu_TextEncoding_") + encoding);
         a->setCheckable(true);
-        a->setChecked(settings_.LyricsEncoding.compare(encoding, Qt::CaseInsensitive) == 0);
+        a->setChecked(settings_.Values().LyricsEncoding.compare(encoding, Qt::CaseInsensitive) == 0);
         group->addAction(a);
         connect(a, &QAction::triggered, this, [this, encoding] {
-            settings_.LyricsEncoding = encoding;
-            WriteStrToReg(QStringLiteral("LyricsEncoding"), encoding);
+            settings_.Set(&AppSettings::LyricsEncoding, encoding);
             ReopenWithReadingSettings();
         });
     }
     QAction* marks = text->addAction(Text("Karaoke-Zeichen auswerten (\\ <)", "Honour karaoke marks (\\ <)"));
     marks->setObjectName(QStringLiteral("MainMenu_TextKaraokeMarks"));
     marks->setCheckable(true);
-    marks->setChecked(settings_.KaraokeMarks);
+    marks->setChecked(settings_.Values().KaraokeMarks);
     connect(marks, &QAction::toggled, this, [this](bool on) {
-        settings_.KaraokeMarks = on;
-        WriteBoolToReg(QStringLiteral("KaraokeMarks"), on);
+        settings_.Set(&AppSettings::KaraokeMarks, on);
         ReopenWithReadingSettings();
     });
 }
 
+// The store has told the document how to read lyric bytes; the song is read again that way.
 void TMainForm::ReopenWithReadingSettings()
 {
-    doc_.Settings().LyricsEncoding = settings_.LyricsEncoding.toStdString();
-    doc_.Settings().KaraokeMarks = settings_.KaraokeMarks;
     if (doc_.Loaded())
-        StopAndOpen(MidiFileName);
+        StopAndOpen(midiFileName_);
 }
 
 void TMainForm::BuildContextMenu()
 {
-    PopupMenu_Text = Named(new QMenu(this), "PopupMenu_Text");
-    QAction* chords = PopupMenu_Text->addAction(Text("Akkorde bearbeiten", "Edit chords"));
-    chords->setObjectName(QStringLiteral("PopupMenu_TextEditChords"));
-    chords->setEnabled(false);
-    connect(chords, &QAction::triggered, Item("MainMenu_TextEditChords"), &QAction::trigger);
-    QAction* mtc = PopupMenu_Text->addAction(QStringLiteral("Text bearbeiten mit MTC"));
-    mtc->setObjectName(QStringLiteral("PopupMenu_TextEditMTC"));
-    mtc->setEnabled(false);
-    connect(mtc, &QAction::triggered, Item("MainMenu_TextEditMTC"), &QAction::trigger);
-    connect(MyMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (MyMemo->property("hasPopup").toBool())
-            PopupMenu_Text->exec(MyMemo->mapToGlobal(pos));
+    QPlainTextEdit* view = page_->Widget();
+    actions_.PopupText = Named(new QMenu(this), "PopupMenu_Text");
+    QMenu* popup = actions_.PopupText;
+    actions_.PopupEditChords = popup->addAction(Text("Akkorde bearbeiten", "Edit chords"));
+    actions_.PopupEditChords->setObjectName(QStringLiteral("PopupMenu_TextEditChords"));
+    connect(actions_.PopupEditChords, &QAction::triggered, actions_.EditChords, &QAction::trigger);
+    actions_.PopupEditMtc = popup->addAction(QStringLiteral("Text bearbeiten mit MTC"));
+    actions_.PopupEditMtc->setObjectName(QStringLiteral("PopupMenu_TextEditMTC"));
+    connect(actions_.PopupEditMtc, &QAction::triggered, actions_.EditMtc, &QAction::trigger);
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view, popup](const QPoint& pos) {
+        if (view->property("hasPopup").toBool())
+            popup->exec(view->mapToGlobal(pos));
     });
 }
+
+void TMainForm::MainMenu_DateiProgrammBeendenClick() { close(); }
 
 // ---- styles -------------------------------------------------------------------------------------
 
@@ -178,8 +177,8 @@ void TMainForm::FillStyleMenus()
             connect(a, &QAction::triggered, this, [this, a, dark] { dark ? StyleDarkClick(a) : StyleLightClick(a); });
         }
     };
-    fill(MainMenu_StylesDark, DarkStyleNames(), true);
-    fill(MainMenu_StylesLight, LightStyleNames(), false);
+    fill(actions_.StylesDark, DarkStyleNames(), true);
+    fill(actions_.StylesLight, LightStyleNames(), false);
 }
 
 void TMainForm::ApplyStoredStyle()
@@ -193,13 +192,13 @@ void TMainForm::ApplyStoredStyle()
                 break;
             }
     };
-    apply(settings_.StyleDarkToLoad, MainMenu_StylesDark);
-    apply(settings_.StyleLightToLoad, MainMenu_StylesLight);
+    apply(settings_.Values().StyleDarkToLoad, actions_.StylesDark);
+    apply(settings_.Values().StyleLightToLoad, actions_.StylesLight);
 }
 
 void TMainForm::TickStyle(QAction* item)
 {
-    for (QMenu* menu : {MainMenu_StylesDark, MainMenu_StylesLight})
+    for (QMenu* menu : {actions_.StylesDark, actions_.StylesLight})
         for (QAction* a : menu->actions())
             a->setChecked(a == item);
 }
@@ -207,8 +206,8 @@ void TMainForm::TickStyle(QAction* item)
 void TMainForm::StyleDarkClick(QAction* item)
 {
     const QString name = QString(item->text()).remove('&');
-    WriteStrToReg(QStringLiteral("StyleDarkToLoad"), name);
-    WriteStrToReg(QStringLiteral("StyleLightToLoad"), QString());
+    settings_.Set(&AppSettings::StyleDarkToLoad, name);
+    settings_.Set(&AppSettings::StyleLightToLoad, QString());
     ActivateStyle(name);
     TickStyle(item);
     ApplyTextColour();
@@ -218,8 +217,8 @@ void TMainForm::StyleDarkClick(QAction* item)
 void TMainForm::StyleLightClick(QAction* item)
 {
     const QString name = QString(item->text()).remove('&');
-    WriteStrToReg(QStringLiteral("StyleLightToLoad"), name);
-    WriteStrToReg(QStringLiteral("StyleDarkToLoad"), QString());
+    settings_.Set(&AppSettings::StyleLightToLoad, name);
+    settings_.Set(&AppSettings::StyleDarkToLoad, QString());
     ActivateStyle(name);
     TickStyle(item);
     ApplyTextColour();
@@ -231,18 +230,19 @@ void TMainForm::StyleLightClick(QAction* item)
 // Chord lines stand above their syllables only in a fixed-pitch font, so the name never changes.
 void TMainForm::ApplyTextFont()
 {
+    const AppSettings& s = settings_.Values();
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    if (settings_.FontHeight < 0)
-        font.setPixelSize(-settings_.FontHeight);
-    if (settings_.FontSize > 0)
-        font.setPointSize(settings_.FontSize); // the size decides over the height
-    font.setBold(settings_.FontStyleBold);
-    font.setItalic(settings_.FontStyleItalic);
-    font.setUnderline(settings_.FontStyleUnderline);
-    font.setStrikeOut(settings_.FontStyleStrikeout);
-    MyMemo->setFont(font);
+    if (s.FontHeight < 0)
+        font.setPixelSize(-s.FontHeight);
+    if (s.FontSize > 0)
+        font.setPointSize(s.FontSize); // the size decides over the height
+    font.setBold(s.FontStyleBold);
+    font.setItalic(s.FontStyleItalic);
+    font.setUnderline(s.FontStyleUnderline);
+    font.setStrikeOut(s.FontStyleStrikeout);
+    page_->Widget()->setFont(font);
 }
 
 // The stored colour is kept unless it would vanish on the look's text background (the default
@@ -250,20 +250,21 @@ void TMainForm::ApplyTextFont()
 void TMainForm::ApplyTextColour()
 {
     QPalette p = QApplication::palette();
-    const QColor stored(settings_.FontColor & 0xFF, (settings_.FontColor >> 8) & 0xFF, (settings_.FontColor >> 16) & 0xFF);
+    const int colour = settings_.Values().FontColor;
+    const QColor stored(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
     const QColor base = p.color(QPalette::Base);
     if (std::abs(stored.lightness() - base.lightness()) >= 96)
         p.setColor(QPalette::Text, stored);
     // The sung syllable is a selection that must stay visible while the view has no focus.
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
-    MyMemo->setPalette(p);
+    page_->Widget()->setPalette(p);
 }
 
 void TMainForm::MainMenu_TextSchriftAuswahlClick()
 {
-    const ScopedFlag dialogOpen(IgnorePlayerCommands);
-    const std::optional<QFont> chosen = CurrentDialogs().ChooseFont(this, MyMemo->font());
+    const ScopedFlag dialogOpen = modal_.Hold();
+    const std::optional<QFont> chosen = CurrentDialogs().ChooseFont(this, page_->Widget()->font());
     if (!chosen)
         return;
     if (chosen->family() != QLatin1String("Courier New"))
@@ -277,25 +278,12 @@ void TMainForm::MainMenu_TextSchriftAuswahlClick()
     font.setFamily(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    MyMemo->setFont(font);
+    page_->Widget()->setFont(font);
 
     // The toolkit's height convention: negative for the character height in pixels.
     const double pointSize = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / logicalDpiY();
-    settings_.FontHeight = -qRound(pointSize * logicalDpiY() / 72.0);
-    settings_.FontSize = qRound(pointSize);
-    settings_.FontStyleBold = font.bold();
-    settings_.FontStyleItalic = font.italic();
-    settings_.FontStyleStrikeout = font.strikeOut();
-    settings_.FontStyleUnderline = font.underline();
-    WriteIntToReg(QStringLiteral("FontCharset"), settings_.FontCharset);
-    WriteIntToReg(QStringLiteral("FontColor"), settings_.FontColor);
-    WriteIntToReg(QStringLiteral("FontHeight"), settings_.FontHeight);
-    WriteStrToReg(QStringLiteral("FontName"), QStringLiteral("Courier New"));
-    WriteIntToReg(QStringLiteral("FontSize"), settings_.FontSize);
-    WriteBoolToReg(QStringLiteral("FontStyleBold"), settings_.FontStyleBold);
-    WriteBoolToReg(QStringLiteral("FontStyleItalic"), settings_.FontStyleItalic);
-    WriteBoolToReg(QStringLiteral("FontStyleStrikeout"), settings_.FontStyleStrikeout);
-    WriteBoolToReg(QStringLiteral("FontStyleUnderline"), settings_.FontStyleUnderline);
+    settings_.SetFont(-qRound(pointSize * logicalDpiY() / 72.0), qRound(pointSize), font.bold(), font.italic(),
+                      font.strikeOut(), font.underline());
 }
 
 // ---- manual and about ---------------------------------------------------------------------------
@@ -347,7 +335,7 @@ void TMainForm::MainMenu_HelpManualClick()
         failure = ManualFailure::AccessDenied;
     else if (!CurrentDialogs().OpenDocument(path)) {
         // A desktop without a browser still gets the manual, in a window of our own.
-        ShowManualViewer(this, path, kTitle + QStringLiteral(" - ") + Item("MainMenu_HelpManual")->text());
+        ShowManualViewer(this, path, kTitle + QStringLiteral(" - ") + actions_.HelpManual->text());
         return;
     }
     if (failure)
@@ -357,8 +345,8 @@ void TMainForm::MainMenu_HelpManualClick()
 
 void TMainForm::MainMenu_HelpInfoClick()
 {
-    const ScopedFlag dialogOpen(IgnorePlayerCommands);
-    TAboutForm about(this, Item("MainMenu_HelpInfo")->text(), WindowsVersion, lang_);
+    const ScopedFlag dialogOpen = modal_.Hold();
+    TAboutForm about(this, actions_.HelpInfo->text(), windowsVersion_, lang_);
     about.exec();
 }
 

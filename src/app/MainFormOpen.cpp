@@ -1,7 +1,7 @@
 // Opening a song and every way into it: the Open command, the recent files and their menu, a
 // dropped file, a file handed over by a second start, and the folder mode. The document runs the
-// open workflow; this file shows its page, enables the commands that fit the song and falls back
-// to the empty window when an open fails.
+// open workflow; this file shows its page, sets the window's state for the new song and falls
+// back to the empty window when an open fails.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -21,11 +21,12 @@
 #include "Dialogs.h"
 #include "ImportChordsForm.h"
 #include "InstanceManager.h"
-#include "lyrics/HyphenArray.h"
 #include "MainForm.h"
-#include "MyRegistry.h"
 #include "NewTrackBar.h"
-#include "ScopedFlag.h"
+#include "PageView.h"
+#include "Playback.h"
+#include "TransportPanel.h"
+#include "lyrics/HyphenArray.h"
 
 namespace lvapp {
 
@@ -62,70 +63,41 @@ bool SameFolder(const QString& a, const QString& b)
 
 void TMainForm::DateiOeffnen(const QString& FileToOpen)
 {
-    BusyCursor busy(MyMemo->viewport());
-    CancelSetListPlay();
+    BusyCursor busy(page_->Widget()->viewport());
+    CancelPendingPlay();
     LeaveEditModes();
-    MyMemo->clear();
+    page_->Clear();
     // The open replaces the song object the player walks: the player lets go of it first.
     StopPlayerForOpen();
     if (doc_.Loaded())
         doc_.Close();
     ResetDialogsForOpen();
-    MidiFileName = FileToOpen;
+    midiFileName_ = FileToOpen;
 
     doc_.Open(FileToOpen.toStdString());
-    Player().SetSong(&doc_.GetSong());
+    playback_->SetSong(&doc_.GetSong());
 
     if (doc_.LineSynchronised())
-        CurrentDialogs().Message(this, kTitle,
-                                 QString::fromStdString(lv::LineSynchronisedMessage(lang_)),
+        CurrentDialogs().Message(this, kTitle, QString::fromStdString(lv::LineSynchronisedMessage(lang_)),
                                  Dialogs::Icon::None);
 
     SyncStageControls();
-    MyMemo->setPlainText(QString::fromStdString(doc_.PageText()));
-    MyMemo->setProperty("hasPopup", true);
-    QTextCursor start(MyMemo->document());
-    MyMemo->setTextCursor(start);
-    MyMemo->verticalScrollBar()->setValue(0);
-
-    SetTextCommands(true);
-    CurrentTimeZone = 0;
-    CurrentTempo = doc_.GetSong().TempoArray.empty() ? 0 : doc_.GetSong().TempoArray[0].Tempo;
-    PrevMeasure = 1;
-    PrevBeat = 1;
-    CurrentHyphen = -1;
-    CurrentLine = 0;
-    FirstLine = true;
-    FirstVisibleLine = 0;
-    ShowTempoHint();
-    L_SongPosition->setText(QStringLiteral("1:01"));
-    PosSlider->setRange(0, qMax(0, doc_.GetSong().SongLength));
-    PosSlider->setToolTip(QStringLiteral("0 ms"));
-    PosSlider->setValue(0);
-    setWindowTitle(kTitle + QStringLiteral(" - ") + MidiFileName);
-    TextFileName.clear();
-
-    Item("MainMenu_TextEditChords")->setText(Text("Akkorde bearbeiten", "Edit chords"));
-    Item("MainMenu_TextEditMTC")->setText(Text("Bearbeiten mit MTC", "Edit with MTC"));
-    QAction* popupMtc = findChild<QAction*>(QStringLiteral("PopupMenu_TextEditMTC"));
-    popupMtc->setText(Item("MainMenu_TextEditMTC")->text());
+    page_->ShowNewSong();
+    ShowOpenedSongStart();
+    setWindowTitle(kTitle + QStringLiteral(" - ") + midiFileName_);
+    textFileName_.clear();
 
     const bool hasText = doc_.GetSong().HyphenArrayElements > 0;
     if (!hasText)
-        MyMemo->setFocus();
-    for (const char* name : {"MainMenu_TextEditMTC", "MainMenu_TextPrint", "MainMenu_TextSpeichern",
-                             "MainMenu_TextExtrChords", "MainMenu_TextExtrPunct", "MainMenu_TextOffset"})
-        Item(name)->setEnabled(hasText);
-    popupMtc->setEnabled(hasText);
-    EditingChords = false;
-    EditingText = false;
-
-    const bool chordsEditable = hasText && doc_.LyricsChordsNormal();
-    Item("MainMenu_TextEditChords")->setEnabled(chordsEditable);
-    findChild<QAction*>(QStringLiteral("PopupMenu_TextEditChords"))->setEnabled(chordsEditable);
+        page_->Widget()->setFocus();
+    editingChords_ = false;
+    editingText_ = false;
+    chordsEditable_ = hasText && doc_.LyricsChordsNormal();
+    chordLinesRemoved_ = false;
+    UpdateActions();
 
     // The document put the song at the top of its recent files.
-    WriteStrToReg(QStringLiteral("LastMidifilesList"), QString::fromStdString(doc_.Recent().Joined()));
+    StoreRecentFiles();
     FillHistoryMenu();
 }
 
@@ -133,34 +105,24 @@ void TMainForm::DateiOeffnen(const QString& FileToOpen)
 // command works on a song that is no longer there.
 void TMainForm::ShowNoSong()
 {
-    CancelSetListPlay();
+    CancelPendingPlay();
     StopPlayerForOpen();
     if (doc_.Loaded())
         doc_.Close();
     LeaveEditModes();
-    MyMemo->clear();
-    FeedStageView(0, 0);
-    MyMemo->setProperty("hasPopup", false);
-    SetTextCommands(false);
-    PosSlider->setRange(0, 0);
+    page_->Clear();
+    page_->FeedStageView(0, 0);
+    transport_->Slider()->setRange(0, 0);
     setWindowTitle(kTitle);
+    UpdateActions();
 }
 
-void TMainForm::SetTextCommands(bool loaded)
+void TMainForm::StoreRecentFiles()
 {
-    Item("MainMenu_DateiSpeichern")->setEnabled(loaded);
-    Item("MainMenu_DateiSpeichernUnter")->setEnabled(loaded);
-    Item("MainMenu_Text")->setEnabled(loaded);
-    Item("MainMenu_TextImportChords")->setEnabled(loaded);
-    Item("MainMenu_TextSchriftAuswahl")->setEnabled(loaded);
-    if (!loaded) {
-        for (const char* name : {"MainMenu_TextEditChords", "MainMenu_TextEditMTC", "MainMenu_TextPrint",
-                                 "MainMenu_TextSpeichern", "MainMenu_TextExtrChords", "MainMenu_TextExtrPunct",
-                                 "MainMenu_TextOffset"})
-            Item(name)->setEnabled(false);
-        findChild<QAction*>(QStringLiteral("PopupMenu_TextEditChords"))->setEnabled(false);
-        findChild<QAction*>(QStringLiteral("PopupMenu_TextEditMTC"))->setEnabled(false);
-    }
+    QStringList files;
+    for (const std::string& entry : doc_.Recent().Entries())
+        files << QString::fromStdString(entry);
+    settings_.Set(&AppSettings::LastMidifilesList, files);
 }
 
 // The folder offered next time by the Open dialog. Folders are compared as the file system
@@ -168,20 +130,19 @@ void TMainForm::SetTextCommands(bool loaded)
 void TMainForm::SetLastMidiPathSource(const QString& file)
 {
     const QString folder = QFileInfo(file).absolutePath();
-    if (SameFolder(folder, settings_.LastMidiPathSource))
+    if (SameFolder(folder, settings_.Values().LastMidiPathSource))
         return;
 #ifdef Q_OS_WIN
-    settings_.LastMidiPathSource = folder.toLower();
+    settings_.Set(&AppSettings::LastMidiPathSource, folder.toLower());
 #else
-    settings_.LastMidiPathSource = folder;
+    settings_.Set(&AppSettings::LastMidiPathSource, folder);
 #endif
-    WriteStrToReg(QStringLiteral("LastMidiPathSource"), settings_.LastMidiPathSource);
 }
 
 void TMainForm::MainMenu_DateiOeffnenClick()
 {
-    const ScopedFlag dialogOpen(IgnorePlayerCommands);
-    const OpenFileRequest request{QStringLiteral("Datei laden"), settings_.LastMidiPathSource,
+    const ScopedFlag dialogOpen = modal_.Hold();
+    const OpenFileRequest request{QStringLiteral("Datei laden"), settings_.Values().LastMidiPathSource,
                                   QStringLiteral("Midi Dateien (*.mid);;Alle Dateien (*.*)"), QStringLiteral("mid")};
     const QString file = CurrentDialogs().OpenFileName(this, request);
     if (!file.isEmpty())
@@ -209,7 +170,7 @@ void TMainForm::TryOpen(const QString& file, bool report)
     }
     ShowNoSong();
     if (report && !reason.isEmpty()) {
-        const ScopedFlag messageOpen(IgnorePlayerCommands);
+        const ScopedFlag messageOpen = modal_.Hold();
         CurrentDialogs().Message(this, kTitle, reason, Dialogs::Icon::None);
     }
 }
@@ -219,7 +180,7 @@ void TMainForm::TryOpen(const QString& file, bool report)
 // window comes back for the new song; the folder mode runs its own import step instead.
 void TMainForm::StopAndOpen(const QString& file, bool folderMode)
 {
-    const ImportChordsShown importShown = ImportChordsForm->State();
+    const ImportChordsShown importShown = importForm_->State();
     if (doc_.Loaded()) {
         Btn_StopClick();
         Btn_StopClick();
@@ -233,7 +194,7 @@ void TMainForm::StopAndOpen(const QString& file, bool folderMode)
 
 void TMainForm::MainMenu_DateiMidifile1Click(int tag)
 {
-    const ScopedFlag opening(IgnorePlayerCommands); // the open may show a notice
+    const ScopedFlag opening = modal_.Hold(); // the open may show a notice
     const auto& entries = doc_.Recent().Entries();
     if (tag >= 0 && static_cast<std::size_t>(tag) < entries.size()) {
         const QString file = QString::fromStdString(entries[static_cast<std::size_t>(tag)]);
@@ -245,12 +206,13 @@ void TMainForm::MainMenu_DateiMidifile1Click(int tag)
 void TMainForm::FillHistoryMenu()
 {
     const auto& entries = doc_.Recent().Entries();
-    for (std::size_t i = 0; i < HistoryItems.size(); ++i) {
+    const std::vector<QAction*>& items = actions_.HistoryItems;
+    for (std::size_t i = 0; i < items.size(); ++i) {
         const bool present = i < entries.size();
-        HistoryItems[i]->setText(present ? QString::fromStdString(entries[i]) : QString());
-        HistoryItems[i]->setVisible(present || i == 0);
+        items[i]->setText(present ? QString::fromStdString(entries[i]) : QString());
+        items[i]->setVisible(present || i == 0);
     }
-    Item("MainMenu_DateiHistory")->setVisible(!entries.empty());
+    actions_.History->setVisible(!entries.empty());
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
@@ -319,7 +281,7 @@ QString FolderModeSong(const QString& baseDir, int n)
 // Numbers without a folder are passed at once; the pause follows each opened song.
 void TMainForm::Btn_GoClick()
 {
-    const QString baseDir = E_BaseDir->text();
+    const QString baseDir = transport_->BaseDirField()->text();
     if (baseDir.isEmpty())
         return;
     folderNumber_ = 10600;

@@ -6,25 +6,25 @@
 #include "ChordSheet.h"
 #include "Dialogs.h"
 #include "MainForm.h"
-#include "ScopedFlag.h"
+#include "PageView.h"
 
 namespace lvapp {
 
 void TMainForm::MainMenu_TextPrintClick()
 {
-    if (!MidiFileLoaded())
+    if (!doc_.Loaded())
         return;
-    const ScopedFlag dialogOpen(IgnorePlayerCommands);
+    const ScopedFlag dialogOpen = modal_.Hold();
     // The document's page, not the view: the view may show the MTC listing.
-    PrintMemo->setFont(MyMemo->font());
-    PrintMemo->setPlainText(QString::fromStdString(doc_.PageText()));
+    printMemo_->setFont(page_->Widget()->font());
+    printMemo_->setPlainText(QString::fromStdString(doc_.PageText()));
 
     lvprint::ChordSheet sheet;
-    sheet.Title = lvprint::SheetTitle(MidiFileName);
-    sheet.Lines = PrintMemo->toPlainText().split(u'\n');
+    sheet.Title = lvprint::SheetTitle(midiFileName_);
+    sheet.Lines = printMemo_->toPlainText().split(u'\n');
     if (!sheet.Lines.isEmpty() && sheet.Lines.back().isEmpty())
         sheet.Lines.removeLast(); // the page ends with a line break
-    sheet.TextFont = PrintMemo->font();
+    sheet.TextFont = printMemo_->font();
     sheet.Lang = lang_;
 
     QPrinter printer(QPrinter::HighResolution);

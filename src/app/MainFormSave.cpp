@@ -7,8 +7,6 @@
 
 #include "Dialogs.h"
 #include "MainForm.h"
-#include "MyRegistry.h"
-#include "ScopedFlag.h"
 
 namespace lvapp {
 
@@ -21,18 +19,18 @@ const QStringList kMidiFilters{QStringLiteral("Midi Format 0 (*.mid)"), QStringL
 // Saves under the name the song was opened (or last saved) with, in the file's own format.
 void TMainForm::MainMenu_DateiSpeichernClick()
 {
-    if (!doc_.Loaded() || MidiFileName.isEmpty())
+    if (!doc_.Loaded() || midiFileName_.isEmpty())
         return;
     const auto format = doc_.GetSong().MidiFileFormat == 0 ? lv::MidiSaveFormat::Format0 : lv::MidiSaveFormat::Format1;
-    SaveSong(MidiFileName, format);
+    SaveSong(midiFileName_, format);
 }
 
 void TMainForm::MainMenu_DateiSpeichernUnterClick()
 {
     if (!doc_.Loaded())
         return;
-    const ScopedFlag dialogOpen(IgnorePlayerCommands);
-    const SaveFileRequest request{QStringLiteral("Datei speichern"), MidiFileName, kMidiFilters,
+    const ScopedFlag dialogOpen = modal_.Hold();
+    const SaveFileRequest request{QStringLiteral("Datei speichern"), midiFileName_, kMidiFilters,
                                   doc_.GetSong().MidiFileFormat == 0 ? 0 : 1, QStringLiteral("mid")};
     const SaveFileAnswer answer = CurrentDialogs().SaveFileName(this, request);
     if (answer.Path.isEmpty())
@@ -41,10 +39,10 @@ void TMainForm::MainMenu_DateiSpeichernUnterClick()
     if (!SaveSong(answer.Path, format))
         return;
     // From now on the song is the saved file: the title, Save and the recent files say so.
-    MidiFileName = answer.Path;
-    setWindowTitle(kTitle + QStringLiteral(" - ") + MidiFileName);
-    doc_.Recent().Add(MidiFileName.toStdString());
-    WriteStrToReg(QStringLiteral("LastMidifilesList"), QString::fromStdString(doc_.Recent().Joined()));
+    midiFileName_ = answer.Path;
+    setWindowTitle(kTitle + QStringLiteral(" - ") + midiFileName_);
+    doc_.Recent().Add(midiFileName_.toStdString());
+    StoreRecentFiles();
     FillHistoryMenu();
 }
 
@@ -53,7 +51,7 @@ bool TMainForm::SaveSong(const QString& path, lv::MidiSaveFormat format)
     // A transposed song is the song's own only if the user says so; otherwise the file keeps its key.
     bool transposed = false;
     if (doc_.Transposition() != 0) {
-        const ScopedFlag dialogOpen(IgnorePlayerCommands);
+        const ScopedFlag dialogOpen = modal_.Hold();
         transposed = CurrentDialogs().Question(
             this, kTitle, QString::fromStdString(lv::Pick(lang_, "Transponiert speichern?", "Save transposed?")));
     }
@@ -68,10 +66,10 @@ void TMainForm::MainMenu_TextSpeichernClick()
 {
     if (!doc_.Loaded())
         return;
-    const ScopedFlag dialogOpen(IgnorePlayerCommands);
-    QString proposal = TextFileName;
+    const ScopedFlag dialogOpen = modal_.Hold();
+    QString proposal = textFileName_;
     if (proposal.isEmpty()) {
-        const QFileInfo song(MidiFileName);
+        const QFileInfo song(midiFileName_);
         proposal = song.dir().filePath(song.completeBaseName() + QStringLiteral(".txt"));
     }
     const SaveFileRequest request{QStringLiteral(" Text speichern"), proposal,
@@ -82,7 +80,7 @@ void TMainForm::MainMenu_TextSpeichernClick()
         return;
     const lv::MidiSaveResult result = doc_.SaveText(answer.Path.toStdString(), lv::SongDocument::TextFormat::Plain);
     if (result.Ok())
-        TextFileName = answer.Path;
+        textFileName_ = answer.Path;
     else
         CurrentDialogs().Message(this, kTitle, QString::fromStdString(result.Message), Dialogs::Icon::Warning);
 }

@@ -13,8 +13,6 @@
 
 #include "Dialogs.h"
 #include "MainForm.h"
-#include "MyRegistry.h"
-#include "ScopedFlag.h"
 #include "SetListDock.h"
 #include "setlist/M3u.h"
 
@@ -28,79 +26,67 @@ QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
 void TMainForm::BuildSetList()
 {
-    SetListDock = new TSetListDock(lang_, this);
+    const AppSettings& s = settings_.Values();
+    setListDock_ = new TSetListDock(lang_, this);
     std::vector<lv::SetListEntry> entries;
-    for (const QString& file : settings_.SetListFiles)
+    for (const QString& file : s.SetListFiles)
         entries.push_back({file.toStdString(), lv::SetListTitle(file.toStdString())});
-    SetListDock->List().Assign(std::move(entries), settings_.SetListIndex);
-    SetListDock->SetOptions(settings_.SetListAutoNext, settings_.SetListAutoPlay, settings_.SetListPause);
-    SetListDock->Refresh();
+    setListDock_->List().Assign(std::move(entries), s.SetListIndex);
+    setListDock_->SetOptions(s.SetListAutoNext, s.SetListAutoPlay, s.SetListPause);
+    setListDock_->Refresh();
 
-    SetListDock->OnAdd = [this] { SetListAddClick(); };
-    SetListDock->OnLoad = [this] { SetListLoadClick(); };
-    SetListDock->OnSave = [this] { SetListSaveClick(); };
-    SetListDock->OnOpen = [this](int index) { OpenSetListEntry(index); };
-    SetListDock->OnListChanged = [this] { StoreSetList(); };
-    SetListDock->OnOptionsChanged = [this] { StoreSetListOptions(); };
-    addDockWidget(Qt::RightDockWidgetArea, SetListDock);
-    SetListDock->setVisible(settings_.SetListVisible);
+    setListDock_->OnAdd = [this] { SetListAddClick(); };
+    setListDock_->OnLoad = [this] { SetListLoadClick(); };
+    setListDock_->OnSave = [this] { SetListSaveClick(); };
+    setListDock_->OnOpen = [this](int index) { OpenSetListEntry(index); };
+    setListDock_->OnListChanged = [this] { StoreSetList(); };
+    setListDock_->OnOptionsChanged = [this] { StoreSetListOptions(); };
+    addDockWidget(Qt::RightDockWidgetArea, setListDock_);
+    setListDock_->setVisible(s.SetListVisible);
 
-    QAction* show = MainMenu_View->addAction(Text("Setliste", "Set list"));
-    show->setObjectName(QStringLiteral("MainMenu_ViewSetList"));
-    show->setCheckable(true);
-    show->setChecked(settings_.SetListVisible);
-    connect(show, &QAction::triggered, this, &TMainForm::ShowSetList);
+    actions_.ViewSetList = actions_.View->addAction(Text("Setliste", "Set list"));
+    actions_.ViewSetList->setObjectName(QStringLiteral("MainMenu_ViewSetList"));
+    actions_.ViewSetList->setCheckable(true);
+    actions_.ViewSetList->setChecked(s.SetListVisible);
+    connect(actions_.ViewSetList, &QAction::triggered, this, &TMainForm::ShowSetList);
     // The window's own menu of docks (a right click on the dock's title) goes the same way.
-    connect(SetListDock->toggleViewAction(), &QAction::triggered, this, &TMainForm::ShowSetList);
-    SetListDock->OnClosed = [this] { ShowSetList(false); };
-
-    SetListPlayTimer = new QTimer(this);
-    SetListPlayTimer->setObjectName(QStringLiteral("SetListPlayTimer"));
-    SetListPlayTimer->setSingleShot(true);
-    connect(SetListPlayTimer, &QTimer::timeout, this, [this] {
-        if (MidiFileLoaded() && !Player().Playing)
-            Btn_PlayClick();
-    });
+    connect(setListDock_->toggleViewAction(), &QAction::triggered, this, &TMainForm::ShowSetList);
+    setListDock_->OnClosed = [this] { ShowSetList(false); };
+    connect(this, &TMainForm::SongPlayedToItsEnd, this, &TMainForm::SetListSongEnded);
 }
 
 void TMainForm::ShowSetList(bool show)
 {
-    SetListDock->setVisible(show);
-    Item("MainMenu_ViewSetList")->setChecked(show);
-    settings_.SetListVisible = show;
-    WriteBoolToReg(QStringLiteral("SetListVisible"), show);
+    setListDock_->setVisible(show);
+    actions_.ViewSetList->setChecked(show);
+    settings_.Set(&AppSettings::SetListVisible, show);
 }
 
 void TMainForm::StoreSetList()
 {
-    const lv::SetList& list = SetListDock->List();
+    const lv::SetList& list = setListDock_->List();
     QStringList files;
     for (const lv::SetListEntry& e : list.Entries())
         files << FromUtf8(e.Path);
-    settings_.SetListFiles = files;
-    settings_.SetListIndex = list.Current();
-    WriteStrToReg(QStringLiteral("SetListFiles"), files.join('\t'));
-    WriteIntToReg(QStringLiteral("SetListIndex"), list.Current());
+    settings_.Set(&AppSettings::SetListFiles, files);
+    settings_.Set(&AppSettings::SetListIndex, list.Current());
 }
 
 void TMainForm::StoreSetListOptions()
 {
-    settings_.SetListAutoNext = SetListDock->AutoNext();
-    settings_.SetListAutoPlay = SetListDock->AutoPlay();
-    settings_.SetListPause = SetListDock->PauseSeconds();
-    WriteBoolToReg(QStringLiteral("SetListAutoNext"), settings_.SetListAutoNext);
-    WriteBoolToReg(QStringLiteral("SetListAutoPlay"), settings_.SetListAutoPlay);
-    WriteIntToReg(QStringLiteral("SetListPause"), settings_.SetListPause);
-    if (!settings_.SetListAutoNext || !settings_.SetListAutoPlay)
-        CancelSetListPlay();
+    settings_.Set(&AppSettings::SetListAutoNext, setListDock_->AutoNext());
+    settings_.Set(&AppSettings::SetListAutoPlay, setListDock_->AutoPlay());
+    settings_.Set(&AppSettings::SetListPause, setListDock_->PauseSeconds());
+    if (!settings_.Values().SetListAutoNext || !settings_.Values().SetListAutoPlay)
+        CancelPendingPlay();
 }
 
 void TMainForm::SetListAddClick()
 {
     QStringList files;
     {
-        const ScopedFlag dialogOpen(IgnorePlayerCommands);
-        const OpenFileRequest request{Text("Titel hinzufügen", "Add songs"), settings_.LastMidiPathSource,
+        const ScopedFlag dialogOpen = modal_.Hold();
+        const OpenFileRequest request{Text("Titel hinzufügen", "Add songs"), settings_.Values().LastMidiPathSource,
                                       Text("Midi Dateien (*.mid *.midi *.kar);;Alle Dateien (*)",
                                            "MIDI files (*.mid *.midi *.kar);;All files (*)"),
                                       QStringLiteral("mid")};
@@ -111,16 +97,16 @@ void TMainForm::SetListAddClick()
     std::vector<std::string> paths;
     for (const QString& file : files)
         paths.push_back(QFileInfo(file).absoluteFilePath().toStdString());
-    SetListDock->List().Add(paths);
+    setListDock_->List().Add(paths);
     SetLastMidiPathSource(files.front());
-    SetListDock->Refresh(SetListDock->List().Size() - 1);
+    setListDock_->Refresh(setListDock_->List().Size() - 1);
     StoreSetList();
 }
 
 void TMainForm::SetListLoadClick()
 {
-    const ScopedFlag dialogOpen(IgnorePlayerCommands);
-    const OpenFileRequest request{Text("Setliste laden", "Load set list"), settings_.LastMidiPathSource,
+    const ScopedFlag dialogOpen = modal_.Hold();
+    const OpenFileRequest request{Text("Setliste laden", "Load set list"), settings_.Values().LastMidiPathSource,
                                   Text("Setlisten (*.m3u *.m3u8);;Alle Dateien (*)",
                                        "Set lists (*.m3u *.m3u8);;All files (*)"),
                                   QStringLiteral("m3u")};
@@ -133,66 +119,61 @@ void TMainForm::SetListLoadClick()
                                  Dialogs::Icon::Warning);
         return;
     }
-    SetListDock->List().Assign(std::move(entries));
-    SetListDock->Refresh();
+    setListDock_->List().Assign(std::move(entries));
+    setListDock_->Refresh();
     StoreSetList();
 }
 
 void TMainForm::SetListSaveClick()
 {
-    const ScopedFlag dialogOpen(IgnorePlayerCommands);
+    const ScopedFlag dialogOpen = modal_.Hold();
     const SaveFileRequest request{Text("Setliste speichern", "Save set list"),
-                                  QDir(settings_.LastMidiPathSource).filePath(Text("Setliste.m3u", "Set list.m3u")),
+                                  QDir(settings_.Values().LastMidiPathSource).filePath(Text("Setliste.m3u", "Set list.m3u")),
                                   {Text("Setliste (*.m3u)", "Set list (*.m3u)")}, 0, QStringLiteral("m3u")};
     const SaveFileAnswer answer = CurrentDialogs().SaveFileName(this, request);
     if (answer.Path.isEmpty())
         return;
-    if (const auto error = lv::WriteM3uFile(answer.Path.toStdString(), SetListDock->List().Entries()))
+    if (const auto error = lv::WriteM3uFile(answer.Path.toStdString(), setListDock_->List().Entries()))
         CurrentDialogs().Message(this, kTitle, FromUtf8(lv::SetListFileErrorText(*error, lang_)),
                                  Dialogs::Icon::Warning);
 }
 
 void TMainForm::OpenSetListEntry(int index)
 {
-    lv::SetList& list = SetListDock->List();
+    lv::SetList& list = setListDock_->List();
     if (!list.SetCurrent(index) || index < 0)
         return;
-    CancelSetListPlay();
+    CancelPendingPlay();
     StoreSetList();
-    SetListDock->Refresh();
+    setListDock_->Refresh();
     const QString file = FromUtf8(list.Entries()[static_cast<std::size_t>(index)].Path);
-    const ScopedFlag opening(IgnorePlayerCommands); // the open may show a notice
+    const ScopedFlag opening = modal_.Hold(); // the open may show a notice
     StopAndOpen(file);
 }
 
 void TMainForm::SetListStep(int step)
 {
-    const lv::SetList& list = SetListDock->List();
+    const lv::SetList& list = setListDock_->List();
     if (const auto to = step > 0 ? list.Next() : list.Previous())
         OpenSetListEntry(*to);
 }
 
 void TMainForm::SetListSongEnded()
 {
-    if (!settings_.SetListAutoNext)
+    const AppSettings& s = settings_.Values();
+    if (!s.SetListAutoNext)
         return;
-    const auto next = SetListDock->List().Next();
+    const auto next = setListDock_->List().Next();
     if (!next)
         return; // the end of the evening
     OpenSetListEntry(*next);
-    if (settings_.SetListAutoPlay && MidiFileLoaded())
-        SetListPlayTimer->start(settings_.SetListPause * 1000);
-}
-
-void TMainForm::CancelSetListPlay()
-{
-    if (SetListPlayTimer)
-        SetListPlayTimer->stop();
+    if (s.SetListAutoPlay && doc_.Loaded())
+        PlayAfter(s.SetListPause * 1000);
 }
 
 bool TMainForm::SetListHasKeyboard() const
 {
-    return SetListDock && SetListDock->isVisible() && QApplication::focusWidget() == SetListDock->SetListBox;
+    return setListDock_ && setListDock_->isVisible() && QApplication::focusWidget() == setListDock_->SetListBox;
 }
 
 } // namespace lvapp

@@ -16,21 +16,15 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "AppTitle.h"
 #include "Dialogs.h"
-#include "ImportChordsForm.h"
-#include "MainForm.h"
-#include "MyRegistry.h"
 #include "NamedWidgets.h"
+#include "Playback.h"
 #include "ScopedFlag.h"
+#include "SettingsStore.h"
 #include "WaitCursor.h"
-#include "SynthHost.h"
-#ifdef LYRA_HAVE_SYNTH
-#include "SoundFontSynth.h"
-#endif
 
 namespace lvapp {
-
-QString SynthDestinationName(); // MainFormOptions.cpp
 
 namespace {
 
@@ -46,8 +40,10 @@ int LastIndexOf(const QComboBox* box, const QString& name)
 
 } // namespace
 
-TOptionsForm::TOptionsForm(TMainForm& main, lv::Language lang)
-    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main_(main), lang_(lang)
+TOptionsForm::TOptionsForm(QWidget* parent, lv::Language lang, SettingsStore& settings, Playback& playback,
+                           ModalState& modal)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), lang_(lang), settings_(settings),
+      playback_(playback), modal_(modal)
 {
     setObjectName(QStringLiteral("OptionsForm"));
     setWindowTitle(Text(" Einstellungen", " Options"));
@@ -62,7 +58,7 @@ QString TOptionsForm::Text(const char* german, const char* english) const
 
 void TOptionsForm::BuildControls()
 {
-    const QScreen* s = main_.screen() ? main_.screen() : QGuiApplication::primaryScreen();
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     const double f = s ? s->logicalDotsPerInch() / 96.0 : 1.0;
 
     GB_Options = Named(new QGroupBox(this), "GB_Options");
@@ -156,11 +152,11 @@ void TOptionsForm::ShowOptions()
     }
     {
         const WaitCursor wait;
-        AppSettings& settings = main_.settings_;
+        const AppSettings& settings = settings_.Values();
         filling_ = true;
-        CB_SwitchToEnglish->setChecked(main_.CurrLanguage != QStringLiteral("Deutsch"));
+        CB_SwitchToEnglish->setChecked(lang_ != lv::Language::German);
 
-        const std::vector<lv::TDeviceList> destinations = main_.Destinations();
+        const std::vector<lv::TDeviceList> destinations = playback_.Destinations();
         if (!destinations.empty()) {
             CB_MidiOutput->clear();
             for (const lv::TDeviceList& entry : destinations)
@@ -168,17 +164,14 @@ void TOptionsForm::ShowOptions()
             CB_MidiOutput->setCurrentIndex(LastIndexOf(CB_MidiOutput, settings.MidiOutputDeviceName));
             MidiOutputDeviceName = CB_MidiOutput->currentText();
 
-#ifdef LYRA_HAVE_SYNTH
-            const lv::SoundFontSynth* engine = main_.synth_ ? main_.synth_->Engine() : nullptr;
-            if (engine && !engine->AudioOutDeviceList().empty()) {
-                L_AudioPort->setToolTip(QString::fromStdString(engine->AudioHintString));
+            const QStringList devices = playback_.AudioDevices();
+            if (!devices.isEmpty()) {
+                L_AudioPort->setToolTip(playback_.AudioDevicesHint());
                 if (CB_AudioOutput->count() == 0)
-                    for (const lv::TAudioDevice& device : engine->AudioOutDeviceList())
-                        CB_AudioOutput->addItem(QString::fromStdString(device.Name));
+                    CB_AudioOutput->addItems(devices);
                 CB_AudioOutput->setCurrentIndex(LastIndexOf(CB_AudioOutput, settings.AudioOutDeviceName));
                 AudioOutDeviceName = CB_AudioOutput->currentText();
             }
-#endif
         }
 
         E_ChordText->clear();
@@ -188,18 +181,14 @@ void TOptionsForm::ShowOptions()
 
         CB_UseGermanChords->setChecked(settings.UseGermanChords);
         CB_VSTiEnabled->setChecked(settings.VSTiEnabled);
-        bool usable = false;
-#ifdef LYRA_HAVE_SYNTH
-        usable = main_.synth_ && !main_.synth_->SoundFontFile().isEmpty() && main_.synth_->Engine()
-                 && !main_.synth_->Engine()->AudioOutDeviceList().empty();
-#endif
-        CB_VSTiEnabled->setEnabled(usable);
+        CB_VSTiEnabled->setEnabled(playback_.SynthCanBeEnabled());
         filling_ = false;
         ApplyLayout();
     }
     // Centred on the main window.
     adjustSize();
-    move(main_.geometry().center() - rect().center());
+    if (parentWidget())
+        move(parentWidget()->geometry().center() - rect().center());
     show();
     raise();
     activateWindow();
@@ -258,7 +247,7 @@ void TOptionsForm::CB_MidiOutputChange(int index)
     if (filling_ || index < 0)
         return;
     QString name;
-    if (!main_.SwitchDestination(index, name)) {
+    if (!playback_.ChooseDestination(index, name)) {
         CB_MidiOutput->setCurrentIndex(LastIndexOf(CB_MidiOutput, MidiOutputDeviceName));
         return;
     }
@@ -270,27 +259,21 @@ void TOptionsForm::CB_AudioOutputChange(int index)
 {
     if (filling_ || index < 0)
         return;
-#ifdef LYRA_HAVE_SYNTH
-    lv::SoundFontSynth* engine = main_.synth_ ? main_.synth_->Engine() : nullptr;
-    if (!engine || std::size_t(index) >= engine->AudioOutDeviceList().size()) {
+    const QStringList devices = playback_.AudioDevices();
+    if (index >= devices.size()) {
         CB_AudioOutput->setCurrentIndex(LastIndexOf(CB_AudioOutput, AudioOutDeviceName));
         return;
     }
-    const lv::TAudioDevice& device = engine->AudioOutDeviceList()[std::size_t(index)];
-    AudioOutDeviceName = QString::fromStdString(device.Name);
-    if (device.DeviceID == engine->AudioOutDeviceID)
+    AudioOutDeviceName = devices[index];
+    if (playback_.AudioDeviceInUse(index))
         return;
-    main_.settings_.AudioOutDeviceName = AudioOutDeviceName;
-    WriteStrToReg(QStringLiteral("AudioOutDeviceName"), AudioOutDeviceName);
+    settings_.Set(&AppSettings::AudioOutDeviceName, AudioOutDeviceName);
     const WaitCursor wait;
-    const std::string error = engine->SwitchAudioDevice(device.DeviceID);
-    if (main_.Player().UseVSTi)
-        main_.Player().VSTiLatency = std::int32_t(engine->AudioBufferTime.load());
-    if (!error.empty()) {
-        const ScopedFlag messageOpen(main_.IgnorePlayerCommands);
-        CurrentDialogs().Message(this, TMainForm::kTitle, QString::fromStdString(error), Dialogs::Icon::None);
+    const QString error = playback_.SwitchAudioDevice(index);
+    if (!error.isEmpty()) {
+        const ScopedFlag messageOpen = modal_.Hold();
+        CurrentDialogs().Message(this, kAppTitle, error, Dialogs::Icon::None);
     }
-#endif
 }
 
 bool TOptionsForm::eventFilter(QObject* watched, QEvent* event)
@@ -302,8 +285,8 @@ bool TOptionsForm::eventFilter(QObject* watched, QEvent* event)
 
 void TOptionsForm::L_AudioPortDblClick()
 {
-    if (main_.synth_ && main_.synth_->Loaded())
-        main_.ShowSynthForm();
+    if (playback_.SynthLoaded())
+        playback_.ToggleSynthForm();
 }
 
 // ---- the notices --------------------------------------------------------------------------------
@@ -313,8 +296,8 @@ void TOptionsForm::CB_SwitchToEnglishMouseUp()
     const QString text = CB_SwitchToEnglish->isChecked()
                              ? QStringLiteral("Der Wechsel zur englischen Sprache erfolgt\rnach einem Neustart vom Lyravane.")
                              : QStringLiteral("Please restart the Lyravane to switch to german language.");
-    const ScopedFlag messageOpen(main_.IgnorePlayerCommands);
-    CurrentDialogs().Message(this, TMainForm::kTitle, text, Dialogs::Icon::None);
+    const ScopedFlag messageOpen = modal_.Hold();
+    CurrentDialogs().Message(this, kAppTitle, text, Dialogs::Icon::None);
 }
 
 void TOptionsForm::CB_VSTiEnabledMouseUp()
@@ -325,50 +308,37 @@ void TOptionsForm::CB_VSTiEnabledMouseUp()
                    "The SoundFont synthesizer will be used after you restart the Lyravane.")
             : Text("Beim nächsten Start wird der SoundFont-Synthesizer nicht mehr verwendet.",
                    "After you restart the Lyravane the SoundFont synthesizer will not be used anymore.");
-    const ScopedFlag messageOpen(main_.IgnorePlayerCommands);
-    CurrentDialogs().Message(this, TMainForm::kTitle, text, Dialogs::Icon::None);
+    const ScopedFlag messageOpen = modal_.Hold();
+    CurrentDialogs().Message(this, kAppTitle, text, Dialogs::Icon::None);
 }
 
 // ---- confirming and cancelling ------------------------------------------------------------------
 
 void TOptionsForm::Btn_CloseClick()
 {
-    AppSettings& settings = main_.settings_;
+    const AppSettings& settings = settings_.Values();
 
     // The running program keeps its language; the next start takes the new one.
-    const bool german = main_.CurrLanguage == QStringLiteral("Deutsch");
+    const bool german = lang_ == lv::Language::German;
     if (CB_SwitchToEnglish->isChecked() == german)
-        WriteStrToReg(QStringLiteral("Lang"), german ? QStringLiteral("en") : QStringLiteral("de"));
+        settings_.SetNextStartLanguage(german ? QStringLiteral("en") : QStringLiteral("de"));
 
-    if (MidiOutputDeviceName != settings.MidiOutputDeviceName) {
-        settings.MidiOutputDeviceName = MidiOutputDeviceName;
-        WriteStrToReg(QStringLiteral("MidiOutputDeviceName"), MidiOutputDeviceName);
-    }
+    if (MidiOutputDeviceName != settings.MidiOutputDeviceName)
+        settings_.Set(&AppSettings::MidiOutputDeviceName, MidiOutputDeviceName);
 
     // Always stored, so the words given back in sorted order are the ones the next start reads.
     QStringList words;
     for (int i = 0; i < ChordTextList->count(); ++i)
         words << ChordTextList->item(i)->text();
-    settings.ChordTextArrayElm = int(words.size());
-    settings.ChordTextArray = words;
-    WriteIntToReg(QStringLiteral("ChordTextCounter"), int(words.size()));
-    std::vector<std::string>& documentWords = main_.doc_.Settings().ChordTextArray;
-    documentWords.clear();
-    for (int i = 0; i < words.size(); ++i) {
-        WriteStrToReg(QStringLiteral("ChordText%1").arg(i), words[i]);
-        documentWords.push_back(words[i].toStdString());
-    }
+    settings_.SetChordTexts(words);
 
-    if (CB_VSTiEnabled->isChecked() != settings.VSTiEnabled) {
-        settings.VSTiEnabled = CB_VSTiEnabled->isChecked();
-        WriteBoolToReg(QStringLiteral("VSTiEnabled"), settings.VSTiEnabled);
-    }
+    if (CB_VSTiEnabled->isChecked() != settings.VSTiEnabled)
+        settings_.Set(&AppSettings::VSTiEnabled, CB_VSTiEnabled->isChecked());
 
     const bool germanChords = CB_UseGermanChords->isChecked();
     if (germanChords != settings.UseGermanChords) {
-        lv::SongDocument& doc = main_.doc_;
         bool change = true;
-        if (doc.Loaded() && doc.GetSong().HyphenArrayElements > 0 && doc.ChordsInserted()) {
+        if (SongHasImportedChords && SongHasImportedChords()) {
             const QString question =
                 germanChords
                     ? Text("Sie wollen die deutsche Schreibweise der Akkorde einschalten.\rDabei werden die bereits "
@@ -382,17 +352,14 @@ void TOptionsForm::Btn_CloseClick()
                            "You want to disable the german chord symbols.\rTherefor the already imported chords will "
                            "be removed.\r\rShould the german chord symbols be disabled?");
             {
-                const ScopedFlag questionOpen(main_.IgnorePlayerCommands);
-                change = CurrentDialogs().Question(this, TMainForm::kTitle, question);
+                const ScopedFlag questionOpen = modal_.Hold();
+                change = CurrentDialogs().Question(this, kAppTitle, question);
             }
-            if (change)
-                main_.ImportChordsForm->Btn_CancelClick(); // asks once more before it removes
+            if (change && OfferToTakeBackChords)
+                OfferToTakeBackChords(); // asks once more before it removes
         }
-        if (change) {
-            settings.UseGermanChords = germanChords;
-            doc.Settings().UseGermanChords = germanChords;
-            WriteBoolToReg(QStringLiteral("UseGermanChords"), germanChords);
-        }
+        if (change)
+            settings_.Set(&AppSettings::UseGermanChords, germanChords);
     }
     hide();
 }

@@ -2,11 +2,13 @@
 // The options dialog: German chord names, the synthesizer switch, the interface language, the
 // chord-text words, and the destinations (MIDI output and the synthesizer's audio device). It is
 // made once with the main window and shown without blocking it. A destination or audio device
-// picked here takes effect at once; everything else is applied and stored by "Ok" only.
+// picked here takes effect at once; everything else is applied and stored by "Ok" only. It
+// works on the settings store and the playback, and asks the main window through two hooks only.
 //
 // Threading: GUI thread only.
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 #include "util/Language.h"
 
@@ -20,16 +22,26 @@ class QPushButton;
 
 namespace lvapp {
 
-class TMainForm;
+class ModalState;
+class Playback;
+class SettingsStore;
 
 class TOptionsForm : public QDialog {
     Q_OBJECT
 public:
-    TOptionsForm(TMainForm& main, lv::Language lang);
+    // `parent`: the main window, on which the dialog is centred. `modal`: raised while the
+    // dialog's own messages wait for an answer.
+    TOptionsForm(QWidget* parent, lv::Language lang, SettingsStore& settings, Playback& playback, ModalState& modal);
 
-    // The menu command: refills what depends on the main window, then shows the dialog (or
-    // brings it to the front when it is up already).
+    // The menu command: refills what depends on the settings and the destinations, then shows
+    // the dialog (or brings it to the front when it is up already).
     void ShowOptions();
+
+    // -- hooks the main window fills
+    // The loaded song's page carries chords of a chord import.
+    std::function<bool()> SongHasImportedChords;
+    // The chord import's cancel action: it asks whether to take those chords back.
+    std::function<void()> OfferToTakeBackChords;
 
     // The destination chosen in the dialog, and the synthesizer's audio device.
     QString MidiOutputDeviceName;
@@ -60,8 +72,10 @@ private:
     void AddChordText(const QString& text);
     QString Text(const char* german, const char* english) const;
 
-    TMainForm& main_;
     lv::Language lang_;
+    SettingsStore& settings_;
+    Playback& playback_;
+    ModalState& modal_;
     bool filling_ = false; // the lists are being refilled: their change handlers stay quiet
 
 public:

@@ -19,4 +19,16 @@ private:
     bool before_; // a nested scope gives back a flag that is still raised
 };
 
+// Whether a modal question or dialog of the program is open (the player's keyboard commands wait
+// meanwhile). The main window owns it; its dialogs hold it while their own messages wait for an
+// answer, and nothing but a held scope raises it.
+class ModalState {
+public:
+    bool Open() const { return open_; }
+    [[nodiscard]] ScopedFlag Hold() { return ScopedFlag(open_); }
+
+private:
+    bool open_ = false;
+};
+
 } // namespace lvapp

@@ -12,8 +12,8 @@
 
 #include "AppSettings.h"
 #include "Dialogs.h"
-#include "MainForm.h"
-#include "MyRegistry.h"
+#include "AppTitle.h"
+#include "SettingsStore.h"
 #include "PlayerHost.h"
 #include "PortList.h"
 #include "SynthForm.h"
@@ -46,35 +46,33 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
-SynthHost::SynthHost(TMainForm& form, PlayerHost& player, AppSettings& settings, lv::Language lang)
-    : QObject(&form), main_(form), player_(player), settings_(settings), lang_(lang)
+SynthHost::SynthHost(QWidget& window, PlayerHost& player, SettingsStore& settings, lv::Language lang)
+    : QObject(&window), window_(window), player_(player), settings_(settings), lang_(lang)
 {
     setupTimer_.setSingleShot(true);
     setupTimer_.setInterval(100);
     connect(&setupTimer_, &QTimer::timeout, this, &SynthHost::SetupVSTi);
     pollTimer_.setInterval(100);
     connect(&pollTimer_, &QTimer::timeout, this, &SynthHost::PollLoading);
-    player_.Player().VSTiEnabled = settings_.VSTiEnabled;
-    main_.L_Volume->installEventFilter(this);
+    const AppSettings& stored = settings_.Values();
+    player_.Player().VSTiEnabled = stored.VSTiEnabled;
 #ifdef LYRA_HAVE_SYNTH
-    if (settings_.VSTiEnabled) {
+    if (stored.VSTiEnabled) {
         const QString programFolder = QCoreApplication::applicationDirPath();
         const auto candidates = lv::SoundFontCandidates(
-            settings_.SoundFontFile.toStdString(),
+            stored.SoundFontFile.toStdString(),
             {(programFolder + QStringLiteral("/data/soundfonts")).toStdString(), LYRA_DATA_DIR "/soundfonts"});
         soundFont_ = Q(lv::FindSoundFont(candidates, &lv::IsRegularFile));
         if (!soundFont_.isEmpty()) {
             engine_ = std::make_unique<lv::SoundFontSynth>(lang_);
-            std::string name = settings_.AudioOutDeviceName.toStdString();
+            std::string name = stored.AudioOutDeviceName.toStdString();
             bool replaced = false;
             if (engine_->FindDevices(name, replaced)) {
-                if (replaced) {
-                    settings_.AudioOutDeviceName = Q(name);
-                    WriteStrToReg(QStringLiteral("AudioOutDeviceName"), settings_.AudioOutDeviceName);
-                }
-                engine_->SetGain(VolumeGain(settings_.VolumeValue));
-                engine_->SetReverb(settings_.SynthReverb);
-                engine_->SetChorus(settings_.SynthChorus);
+                if (replaced)
+                    settings_.Set(&AppSettings::AudioOutDeviceName, Q(name));
+                engine_->SetGain(VolumeGain(stored.VolumeValue));
+                engine_->SetReverb(stored.SynthReverb);
+                engine_->SetChorus(stored.SynthChorus);
                 setupTimer_.start();
                 return;
             }
@@ -83,7 +81,7 @@ SynthHost::SynthHost(TMainForm& form, PlayerHost& player, AppSettings& settings,
     }
 #endif
     // No synthesizer in this run: switched off in memory only, and the ports decide.
-    settings_.VSTiEnabled = false;
+    settings_.Adjust(&AppSettings::VSTiEnabled, false);
     player_.Player().VSTiEnabled = false;
     EndSetup();
 }
@@ -103,8 +101,8 @@ SynthHost::~SynthHost()
         player_.Player().Stop();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (form_) {
-        WriteIntToReg(QStringLiteral("VSTiFormLeft"), form_->x());
-        WriteIntToReg(QStringLiteral("VSTiFormTop"), form_->y());
+        settings_.Set(&AppSettings::VSTiFormLeft, form_->x());
+        settings_.Set(&AppSettings::VSTiFormTop, form_->y());
     }
 #ifdef LYRA_HAVE_SYNTH
     if (engine_) {
@@ -116,12 +114,7 @@ SynthHost::~SynthHost()
 #endif
 }
 
-bool SynthHost::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == main_.L_Volume && event->type() == QEvent::MouseButtonDblClick)
-        ShowSynthForm();
-    return QObject::eventFilter(watched, event);
-}
+const AppSettings& SynthHost::Settings() const { return settings_.Values(); }
 
 bool SynthHost::Loaded() const
 {
@@ -140,7 +133,7 @@ bool SynthHost::Loading() const { return loader_ != nullptr; }
 
 void SynthHost::ShowMessage(const QString& text)
 {
-    CurrentDialogs().Message(&main_, TMainForm::kTitle, text, Dialogs::Icon::None);
+    CurrentDialogs().Message(&window_, kAppTitle, text, Dialogs::Icon::None);
 }
 
 void SynthHost::SetupVSTi()
@@ -148,8 +141,8 @@ void SynthHost::SetupVSTi()
 #ifdef LYRA_HAVE_SYNTH
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!wait_)
-        wait_ = new TWaitForm(&main_);
-    const QScreen* screen = main_.screen() ? main_.screen() : QGuiApplication::primaryScreen();
+        wait_ = new TWaitForm(&window_);
+    const QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
     wait_->Start(Q(lv::LoadingSoundFontCaption(lang_)), screen ? screen->logicalDotsPerInch() / 96.0 : 1.0);
     const std::string error = engine_->SetupAudio();
     if (!error.empty()) {
@@ -166,9 +159,9 @@ void SynthHost::StartLoading(const QString& path)
 #ifdef LYRA_HAVE_SYNTH
     lv::SynthConfig config = engine_->Config();
     config.SampleRate = engine_->DeviceSampleRate;
-    config.Gain = VolumeGain(settings_.VolumeValue);
-    config.Reverb = settings_.SynthReverb;
-    config.Chorus = settings_.SynthChorus;
+    config.Gain = VolumeGain(settings_.Values().VolumeValue);
+    config.Reverb = settings_.Values().SynthReverb;
+    config.Chorus = settings_.Values().SynthChorus;
     loader_ = std::make_unique<Loader>();
     loader_->path = path;
     const lv::Language lang = lang_;
@@ -220,20 +213,20 @@ void SynthHost::EndSetup()
     lv::TMidiPlayer& player = player_.Player();
     std::vector<lv::TDeviceList> list = player_.Ports();
     const bool loaded = Loaded();
-    if (settings_.VSTiEnabled) {
+    if (settings_.Values().VSTiEnabled) {
 #ifdef LYRA_HAVE_SYNTH
         if (loaded)
             lv::AppendSynthEntry(list, lv::kSynthDestinationName, true);
         std::string name;
         const int chosen = lv::ChooseDestinationOnInstrumentPath(list, lv::kSynthDestinationName, name);
-        settings_.MidiOutputDeviceName = Q(name);
+        settings_.Adjust(&AppSettings::MidiOutputDeviceName, Q(name));
         if (chosen >= 0 && list[std::size_t(chosen)].VSTi) {
             player.SetEngine(engine_.get());
             engine_->SetPlayer(&player);
             player.VSTiLatency = std::int32_t(engine_->AudioBufferTime.load());
             player.UseVSTi = true;
-            main_.L_Volume->setVisible(true);
             player_.StartTimer();
+            emit SynthesizerChosen();
         } else {
             player.UseVSTi = false;
             player.VSTiLatency = 0;
@@ -262,8 +255,7 @@ void SynthHost::SetVolume(int volumeValue)
 
 void SynthHost::SetReverb(bool on)
 {
-    settings_.SynthReverb = on;
-    WriteBoolToReg(QStringLiteral("SynthReverb"), on);
+    settings_.Set(&AppSettings::SynthReverb, on);
 #ifdef LYRA_HAVE_SYNTH
     if (engine_)
         engine_->SetReverb(on);
@@ -272,8 +264,7 @@ void SynthHost::SetReverb(bool on)
 
 void SynthHost::SetChorus(bool on)
 {
-    settings_.SynthChorus = on;
-    WriteBoolToReg(QStringLiteral("SynthChorus"), on);
+    settings_.Set(&AppSettings::SynthChorus, on);
 #ifdef LYRA_HAVE_SYNTH
     if (engine_)
         engine_->SetChorus(on);
@@ -284,8 +275,7 @@ void SynthHost::ChooseSoundFont(const QString& path)
 {
     if (path.isEmpty() || Loading())
         return;
-    settings_.SoundFontFile = path;
-    WriteStrToReg(QStringLiteral("SoundFontFile"), path);
+    settings_.Set(&AppSettings::SoundFontFile, path);
 #ifdef LYRA_HAVE_SYNTH
     if (engine_ && engine_->AudioPlaying)
         StartLoading(path);
@@ -319,8 +309,8 @@ QString SynthHost::SoundFontName() const
 void SynthHost::ShowSynthForm()
 {
     if (!form_) {
-        form_ = new TSynthForm(*this, &main_);
-        form_->move(ReadIntFromReg(QStringLiteral("VSTiFormLeft"), 0), ReadIntFromReg(QStringLiteral("VSTiFormTop"), 0));
+        form_ = new TSynthForm(*this, &window_);
+        form_->move(settings_.Values().VSTiFormLeft, settings_.Values().VSTiFormTop);
         connect(this, &SynthHost::SoundFontLoaded, form_, &TSynthForm::Refresh);
     }
     form_->setVisible(!form_->isVisible());

@@ -15,6 +15,8 @@
 
 #include "util/Language.h"
 
+class QWidget;
+
 namespace lv {
 class SoundFontSynth;
 }
@@ -22,7 +24,7 @@ class SoundFontSynth;
 namespace lvapp {
 
 class PlayerHost;
-class TMainForm;
+class SettingsStore;
 class TSynthForm;
 class TWaitForm;
 struct AppSettings;
@@ -30,7 +32,8 @@ struct AppSettings;
 class SynthHost : public QObject {
     Q_OBJECT
 public:
-    SynthHost(TMainForm& form, PlayerHost& player, AppSettings& settings, lv::Language lang);
+    // `window`: the parent of the synthesizer's windows and messages.
+    SynthHost(QWidget& window, PlayerHost& player, SettingsStore& settings, lv::Language lang);
     ~SynthHost() override;
 
     // The synthesizer plays in this run and its SoundFont is loaded.
@@ -48,20 +51,18 @@ public:
     void ChooseSoundFont(const QString& path);
     QString SoundFontFile() const;
     QString SoundFontName() const;
-    const AppSettings& Settings() const { return settings_; }
+    const AppSettings& Settings() const;
     lv::Language Lang() const { return lang_; }
 
     // Shows the synthesizer window, or hides it when shown (the options dialog's double-click).
     void ShowSynthForm();
     TSynthForm* Form() const;
 
-protected:
-    // A double-click on the volume label opens the synthesizer window.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 signals:
     // A SoundFont finished loading (or failed: `error` holds the message).
     void SoundFontLoaded(const QString& error);
+    // The start-up made the synthesizer the destination.
+    void SynthesizerChosen();
 
 private:
     struct Loader;
@@ -71,9 +72,9 @@ private:
     void EndSetup();
     void ShowMessage(const QString& text);
 
-    TMainForm& main_;
+    QWidget& window_;
     PlayerHost& player_;
-    AppSettings& settings_;
+    SettingsStore& settings_;
     lv::Language lang_;
     std::unique_ptr<lv::SoundFontSynth> engine_;
     std::unique_ptr<Loader> loader_;

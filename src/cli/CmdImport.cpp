@@ -5,6 +5,9 @@
 #include "chordimport/ImportXF.h"
 #include "lyrics/ChordLines.h"
 #include "lyrics/HyphenArray.h"
+#include "melody/MelodyDetection.h"
+
+#include <cmath>
 
 namespace lvcli {
 namespace {
@@ -63,7 +66,7 @@ void RunChords(const CliContext& ctx, const std::string& file, const ImportArgs&
 void Register(CLI::App& app, CliContext& ctx)
 {
     {
-        auto* cmd = app.add_subcommand("analyse", "Chords per MIDI channel, as the import dialog shows them (JSON)");
+        auto* cmd = app.add_subcommand("analyse", "Chords per MIDI channel, as the import dialog shows them, and the melody channel (JSON)");
         auto file = std::make_shared<std::string>();
         auto broken = std::make_shared<BrokenChordsArgs>();
         cmd->add_option("FILE", *file, "MIDI file")->required();
@@ -74,7 +77,11 @@ void Register(CLI::App& app, CliContext& ctx)
             lv::PrepareImportDialog(doc->GetSong(), state, ctx.Lang());
             state.Options.BrokenChords = broken->On();
             lv::UpdateChannelCaptions(doc->GetSong(), state);
-            PrintJson(AnalyseJson(doc->GetSong(), state));
+            json out = AnalyseJson(doc->GetSong(), state);
+            const lv::MelodyGuess melody = lv::DetectMelody(doc->GetSong());
+            out["melodyChannel"] = melody.Channel ? json(*melody.Channel) : json(nullptr);
+            out["melodyConfidence"] = std::round(melody.Confidence * 100.0) / 100.0;
+            PrintJson(out);
         });
     }
     {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "CliCommon.h"
+#include "document/DataFolders.h"
 #include "song/MidiError.h"
 
 namespace lvcli {
@@ -36,14 +37,7 @@ std::unique_ptr<lv::SongDocument> MakeDocument(const CliContext& ctx)
     doc->Settings().PrevCommandMode = ctx.prevCommandMode;
     doc->Settings().LyricsEncoding = ctx.encoding;
     doc->Settings().KaraokeMarks = ctx.karaokeMarks;
-    // The user's own voice lists first, so a full list replaces the shipped excerpt.
-    std::vector<std::string> folders;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        folders.push_back(std::string(xdg) + "/lyravane/voices");
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        folders.push_back(std::string(home) + "/.local/share/lyravane/voices");
-    folders.push_back(LYRA_DATA_DIR "/voices");
-    doc->Patches().LoadVoiceFiles(folders);
+    doc->Patches().LoadVoiceFiles(lv::VoiceFolders(LYRA_DATA_DIR));
     return doc;
 }
 

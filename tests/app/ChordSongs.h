@@ -17,7 +17,8 @@ inline Track& XFChordEvent(Track& t, std::uint32_t delta, int root, int type)
 // "sing along" (measure 4); the chords C G Am F C G change every half measure from
 // measure 2 on. The XF chords come 10 ticks early, as many style files have them; channel 2
 // (a piano) plays the same chords on time; `chordChannel` moves those notes to another channel.
-inline Bytes ChordSong(int chordChannel = 1)
+// `bankMsb` and `bankLsb` (when not -1) select a bank for `program` on that channel first.
+inline Bytes ChordSong(int chordChannel = 1, int bankMsb = -1, int bankLsb = -1, int program = 0)
 {
     Track conductor;
     conductor.Tempo(0, 500000).TimeSig(0, 4, 2);
@@ -41,7 +42,9 @@ inline Bytes ChordSong(int chordChannel = 1)
     const int notes[6][3] = {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}};
     const int c = chordChannel;
     Track piano;
-    piano.Ev(0, {0xC0 | c, 0});
+    if (bankMsb >= 0)
+        piano.Ev(0, {0xB0 | c, 0, bankMsb}).Ev(0, {0xB0 | c, 32, bankLsb});
+    piano.Ev(0, {0xC0 | c, program});
     std::uint32_t delta = 1920;
     for (const auto& chord : notes) {
         piano.Ev(delta, {0x90 | c, chord[0], 90}).Ev(0, {0x90 | c, chord[1], 90}).Ev(0, {0x90 | c, chord[2], 90});

@@ -54,7 +54,7 @@ class ImportChordsTests : public QObject {
     static TImportChordsForm* ShowImport(TMainForm& f)
     {
         Item(f, "MainMenu_TextImportChords")->trigger();
-        return f.ImportChordsForm;
+        return FindNamed<TImportChordsForm>(f, "ImportChordsForm");
     }
     static void TickChannel(TImportChordsForm* w, int j) { w->findChild<QCheckBox*>(ChannelName(j))->setChecked(true); }
 
@@ -97,6 +97,17 @@ private slots:
         QCOMPARE(w->CB_MidiChannel[15]->text(), QString("16"));
         for (int j = 0; j < 16; ++j)
             QCOMPARE(w->RB_BassChannel[j]->isVisible(), j != 9);
+    }
+
+    // A channel whose bank select names a keyboard voice is captioned with that voice, from the
+    // voice lists the program ships (bank 8 / 32, program 113 of the Tyros3 list), as in the
+    // command-line program.
+    void channelCaptionsNameKeyboardVoices()
+    {
+        auto f = MakeForm();
+        Open(*f, Song("harpsichord.mid", ChordSong(1, 8, 32, 112)));
+        TImportChordsForm* w = ShowImport(*f);
+        QCOMPARE(w->CB_MidiChannel[1]->text(), QString("02 Harpsichord - 6 Akkorde"));
     }
 
     // XF chords are offered and chosen with their estimated offset; the page shows the chords at
@@ -362,7 +373,7 @@ private slots:
         ShowImport(*f);
         QCOMPARE(dialogs.Messages.size(), size_t(1));
         QCOMPARE(dialogs.Messages[0].Text, text);
-        QVERIFY(!f->ImportChordsForm->isVisible());
+        QVERIFY(!FindNamed<TImportChordsForm>(*f, "ImportChordsForm")->isVisible());
         QVERIFY(Item(*f, "MainMenu_DateiSpeichern")->isEnabled());
     }
 
@@ -424,7 +435,7 @@ private slots:
         f->Btn_GoClick();
         QTRY_VERIFY_WITH_TIMEOUT(f->windowTitle().endsWith("10599 - Song/a.mid"), 5000);
         QVERIFY(dialogs.Messages.empty());
-        QVERIFY(f->ImportChordsForm->CB_MidiChannel[15]->isChecked());
+        QVERIFY(FindNamed<TImportChordsForm>(*f, "ImportChordsForm")->CB_MidiChannel[15]->isChecked());
         QCOMPARE(Page(*f), QString(kMidiPage));
     }
 
@@ -479,8 +490,8 @@ private slots:
         StoreRaw("ImportChordsFormLeft", 120);
         StoreRaw("ImportChordsFormTop", 90);
         auto f = MakeForm();
-        QCOMPARE(f->ImportChordsForm->pos(), QPoint(120, 90));
-        f->ImportChordsForm->move(200, 150);
+        QCOMPARE(FindNamed<TImportChordsForm>(*f, "ImportChordsForm")->pos(), QPoint(120, 90));
+        FindNamed<TImportChordsForm>(*f, "ImportChordsForm")->move(200, 150);
         dialogs.Answers = {true};
         f->close();
         QCOMPARE(StoredRaw("ImportChordsFormLeft").toInt(), 200);

@@ -41,12 +41,12 @@ class LyricsOffsetTests : public QObject {
     static TLyricsOffsetForm* ShowOffset(TMainForm& f)
     {
         f.findChild<QAction*>("MainMenu_TextOffset")->trigger();
-        return f.LyricsOffsetForm;
+        return FindNamed<TLyricsOffsetForm>(f, "LyricsOffsetForm");
     }
     // The text the highlight selects after the position slider moved to `ms`.
     static QString SelectedAt(TMainForm& f, int ms)
     {
-        f.PosSlider->setValue(ms);
+        FindNamed<QSlider>(f, "PosSlider")->setValue(ms);
         return f.findChild<QPlainTextEdit*>("MyMemo")->textCursor().selectedText();
     }
 
@@ -77,7 +77,7 @@ private slots:
         // Moving the slider names the offset, in the same words in both languages.
         w->OffsetSlider->setValue(-250);
         QCOMPARE(w->windowTitle(), QString("Lyrics-Versatz: -250 ms"));
-        QCOMPARE(f->LyricsOffset, -250);
+        QCOMPARE(f->LyricsOffset(), -250);
     }
 
     void rangeList_data()
@@ -103,7 +103,7 @@ private slots:
         // A narrower range takes the slider, the caption and the live offset along.
         QCOMPARE(w->OffsetSlider->value(), range);
         QCOMPARE(w->windowTitle(), QString("Lyrics-Versatz: %1 ms").arg(range));
-        QCOMPARE(f->LyricsOffset, range);
+        QCOMPARE(f->LyricsOffset(), range);
     }
 
     // Opening puts the slider at 0 and the range at ±1000 again; every way of closing ends the
@@ -123,21 +123,21 @@ private slots:
         TLyricsOffsetForm* w = ShowOffset(*f);
         w->CB_Range->setCurrentIndex(2);
         w->OffsetSlider->setValue(400);
-        QCOMPARE(f->LyricsOffset, 400);
+        QCOMPARE(f->LyricsOffset(), 400);
         QCOMPARE(SelectedAt(*f, 101), QString("Hello world")); // 501 ms: "world"
         if (byButton)
             w->Btn_Close->click();
         else
             QTest::keyClick(w, Qt::Key_Escape);
         QVERIFY(!w->isVisible());
-        QCOMPARE(f->LyricsOffset, 0);
+        QCOMPARE(f->LyricsOffset(), 0);
         QCOMPARE(SelectedAt(*f, 100), QString("Hel"));
 
         ShowOffset(*f);
         QCOMPARE(w->OffsetSlider->value(), 0);
         QCOMPARE(w->CB_Range->currentIndex(), 1);
         QCOMPARE(w->OffsetSlider->maximum(), 1000);
-        QCOMPARE(f->LyricsOffset, 0);
+        QCOMPARE(f->LyricsOffset(), 0);
     }
 
     // "Übernehmen" moves every syllable (here 200 ms later: 192 ticks at 120 bpm), puts the slider
@@ -162,7 +162,7 @@ private slots:
             QCOMPARE(song.HyphenArray[std::size_t(i)].SongPosition, before[std::size_t(i)] + 192);
         QCOMPARE(w->OffsetSlider->value(), 0);
         QCOMPARE(w->windowTitle(), QString("Lyrics-Versatz: 0 ms"));
-        QCOMPARE(f->LyricsOffset, 0);
+        QCOMPARE(f->LyricsOffset(), 0);
         QVERIFY(w->isVisible());
         QCOMPARE(f->findChild<QPlainTextEdit*>("MyMemo")->toPlainText(), page);
         QCOMPARE(SelectedAt(*f, 300), QString("Hel")); // "lo " was at 250 ms, now at 450 ms
@@ -172,12 +172,12 @@ private slots:
     void labelOpensLikeTheMenu()
     {
         auto f = MakeForm(false);
-        QTest::mouseClick(f->L_LyricsOffset, Qt::LeftButton);
-        QVERIFY(!f->LyricsOffsetForm->isVisible());
+        QTest::mouseClick(FindNamed(*f, "L_LyricsOffset"), Qt::LeftButton);
+        QVERIFY(!FindNamed<TLyricsOffsetForm>(*f, "LyricsOffsetForm")->isVisible());
         dialogs.FileToChoose = WriteFile(dir->filePath("song.mid"), LyricSong());
         f->findChild<QAction*>("MainMenu_DateiOeffnen")->trigger();
-        QTest::mouseClick(f->L_LyricsOffset, Qt::LeftButton);
-        QVERIFY(f->LyricsOffsetForm->isVisible());
+        QTest::mouseClick(FindNamed(*f, "L_LyricsOffset"), Qt::LeftButton);
+        QVERIFY(FindNamed<TLyricsOffsetForm>(*f, "LyricsOffsetForm")->isVisible());
     }
 
     // A new song puts the slider back to 0 (the window may stay open).
@@ -190,7 +190,7 @@ private slots:
         f->findChild<QAction*>("MainMenu_DateiOeffnen")->trigger();
         QCOMPARE(w->OffsetSlider->value(), 0);
         QCOMPARE(w->CB_Range->currentIndex(), 1);
-        QCOMPARE(f->LyricsOffset, 0);
+        QCOMPARE(f->LyricsOffset(), 0);
     }
 
     // Where it stood and how wide it was come back at the next start; never stored, it is
@@ -201,15 +201,15 @@ private slots:
             auto f = MakeForm(false);
             const QPoint centre = f->geometry().center();
             // (within the width of a window frame)
-            QVERIFY((f->LyricsOffsetForm->geometry().center() - centre).manhattanLength() <= 8);
-            QCOMPARE(f->LyricsOffsetForm->width(), 720);
+            QVERIFY((FindNamed<TLyricsOffsetForm>(*f, "LyricsOffsetForm")->geometry().center() - centre).manhattanLength() <= 8);
+            QCOMPARE(FindNamed<TLyricsOffsetForm>(*f, "LyricsOffsetForm")->width(), 720);
         }
         StoreRaw("LyricsOffsetFormLeft", 40);
         StoreRaw("LyricsOffsetFormTop", 30);
         StoreRaw("LyricsOffsetFormWidth", "500");
         {
             auto f = MakeForm();
-            TLyricsOffsetForm* w = f->LyricsOffsetForm;
+            TLyricsOffsetForm* w = FindNamed<TLyricsOffsetForm>(*f, "LyricsOffsetForm");
             QCOMPARE(w->pos(), QPoint(40, 30));
             ShowOffset(*f);
             QCOMPARE(w->width(), 500);

@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(f->Document().LyricsChordsPresent(), irregular);
         QVERIFY(!Find(*f, "MainMenu_TextEditChords")->isEnabled());
         f->MainMenu_TextEditChordsClick();
-        QVERIFY(!f->EditingChords);
+        QVERIFY(!f->EditingChords());
         QCOMPARE(dialogs.Messages.size(), size_t(1));
         QCOMPARE(dialogs.Messages[0].Caption, QString(" Lyravane 2"));
         QCOMPARE(dialogs.Messages[0].Text, expected);
@@ -122,7 +122,7 @@ private slots:
         Open(*f, Song("chorded.mid", ChordedSong()));
         QVERIFY(Find(*f, "MainMenu_TextEditChords")->isEnabled());
         Find(*f, "MainMenu_TextEditChords")->trigger();
-        QVERIFY(f->EditingChords);
+        QVERIFY(f->EditingChords());
         QPlainTextEdit* memo = Memo(*f);
         QCOMPARE(memo->toPlainText(), QString(" C       G\n[Hello world]\n  \n[la la]\n Am\n[sing on]"));
         QCOMPARE(memo->property("tag").toInt(), 1);
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(layout->formats().front().format.foreground().color(), QColor(0xFF, 0xFF, 0xFF));
 
         Find(*f, "MainMenu_TextEditChords")->trigger();
-        QVERIFY(!f->EditingChords);
+        QVERIFY(!f->EditingChords());
         QCOMPARE(memo->toPlainText(), QString("C       G\nHello world\n \nla la\nAm\nsing on\n"));
         QCOMPARE(Find(*f, "MainMenu_TextEditChords")->text(), QString("Akkorde bearbeiten"));
         for (const char* name : {"MainMenu_TextEditMTC", "MainMenu_TextPrint", "MainMenu_TextSpeichern",
@@ -214,7 +214,7 @@ private slots:
         Open(*f, Song("chorded.mid", ChordedSong()));
         Find(*f, "MainMenu_TextEditChords")->trigger();
         Open(*f, Song("plain.mid", LyricSong()));
-        QVERIFY(!f->EditingChords);
+        QVERIFY(!f->EditingChords());
         QPlainTextEdit* memo = Memo(*f);
         QCOMPARE(memo->property("tag").toInt(), 0);
         QVERIFY(memo->isReadOnly());
@@ -222,9 +222,9 @@ private slots:
         QVERIFY(memo->document()->findBlockByNumber(0).layout()->formats().isEmpty());
 
         Find(*f, "MainMenu_TextEditMTC")->trigger();
-        QVERIFY(f->EditingText);
+        QVERIFY(f->EditingText());
         Open(*f, Song("chorded.mid", ChordedSong()));
-        QVERIFY(!f->EditingText);
+        QVERIFY(!f->EditingText());
         QVERIFY(memo->isReadOnly());
         QCOMPARE(Find(*f, "MainMenu_TextEditMTC")->text(), QString("Edit with MTC"));
         QVERIFY(Find(*f, "MainMenu_DateiSpeichern")->isEnabled());
@@ -236,7 +236,7 @@ private slots:
         auto f = MakeForm();
         Open(*f, Song("plain.mid", LyricSong()));
         Find(*f, "MainMenu_TextEditMTC")->trigger();
-        QVERIFY(f->EditingText);
+        QVERIFY(f->EditingText());
         QPlainTextEdit* memo = Memo(*f);
         QCOMPARE(Find(*f, "MainMenu_TextEditMTC")->text(), QString("End editing with MTC"));
         QCOMPARE(Find(*f, "PopupMenu_TextEditMTC")->text(), QString("End editing with MTC"));
@@ -255,7 +255,7 @@ private slots:
         c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         c.insertText("001.02.100 world");
         Find(*f, "MainMenu_TextEditMTC")->trigger();
-        QVERIFY(!f->EditingText);
+        QVERIFY(!f->EditingText());
         QCOMPARE(memo->toPlainText(), QString("Hello world\nsing along\n"));
         QVERIFY(Find(*f, "MainMenu_DateiSpeichern")->isEnabled());
         QCOMPARE(Find(*f, "MainMenu_TextEditMTC")->text(), QString("Edit with MTC"));
@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(dialogs.Messages.size(), size_t(1));
         QCOMPARE(dialogs.Messages[0].Caption, QString(" Lyravane 2"));
         QCOMPARE(dialogs.Messages[0].Text, expected);
-        QVERIFY(f->EditingText);
+        QVERIFY(f->EditingText());
         QCOMPARE(memo->toPlainText(), listing);
         QVERIFY(!memo->isReadOnly());
     }
@@ -307,7 +307,7 @@ private slots:
         auto f = MakeForm();
         Open(*f, Song("chorded.mid", ChordedSong()));
         Find(*f, "MainMenu_TextExtrChords")->trigger();
-        QVERIFY(!f->EditingText);
+        QVERIFY(!f->EditingText());
         QCOMPARE(Memo(*f)->toPlainText(), QString("Hello world\nla la\nsing on\n"));
         QVERIFY(!Find(*f, "MainMenu_TextExtrChords")->isEnabled());
         QVERIFY(!Find(*f, "MainMenu_TextSpeichern")->isEnabled());
@@ -320,7 +320,7 @@ private slots:
         f->MainMenu_TextExtrChordsClick();
         QCOMPARE(dialogs.Messages.size(), size_t(1));
         QCOMPARE(dialogs.Messages[0].Text, QString("Bitte zuerst Bearbeitung beenden!"));
-        QVERIFY(f->EditingText);
+        QVERIFY(f->EditingText());
     }
 
     void removingPunctuation()
@@ -332,7 +332,7 @@ private slots:
         t.End(960);
         Open(*f, Song("punct.mid", Smf(0, 480, {t})));
         Find(*f, "MainMenu_TextExtrPunct")->trigger();
-        QVERIFY(!f->EditingText);
+        QVERIFY(!f->EditingText());
         QCOMPARE(Memo(*f)->toPlainText(), QString("Oh say\ncan you see\n"));
         QVERIFY(Find(*f, "MainMenu_TextExtrPunct")->isEnabled());
         QVERIFY(Find(*f, "MainMenu_TextSpeichern")->isEnabled());
@@ -375,7 +375,7 @@ private slots:
         dialogs.PrintToPdf = dir->filePath("sheet.pdf");
         Find(*f, "MainMenu_TextPrint")->trigger();
         QCOMPARE(dialogs.Previews, 1);
-        QVERIFY(!f->IgnorePlayerCommands);
+        QVERIFY(!f->IgnorePlayerCommands());
         QProcess p;
         p.start(pdftotext, {"-layout", dialogs.PrintToPdf, "-"});
         QVERIFY(p.waitForFinished(20000));

@@ -153,25 +153,25 @@ private slots:
     {
         auto f = MakeForm();
         DoubleClick(*f, 1);
-        QCOMPARE(f->MidiFileName, Song(1));
+        QCOMPARE(f->MidiFileName(), Song(1));
         QVERIFY(f->windowTitle().endsWith(Song(1)));
         QCOMPARE(BoldRows(*f), QList<int>{1});
         QCOMPARE(StoredRaw("SetListIndex").toInt(), 1);
 
         Press(f.get(), Qt::Key_N);
-        QCOMPARE(f->MidiFileName, Song(2));
+        QCOMPARE(f->MidiFileName(), Song(2));
         QCOMPARE(BoldRows(*f), QList<int>{2});
         Press(f.get(), Qt::Key_N); // the end of the list: the song stays
-        QCOMPARE(f->MidiFileName, Song(2));
+        QCOMPARE(f->MidiFileName(), Song(2));
         Press(f.get(), Qt::Key_N, Qt::ShiftModifier);
-        QCOMPARE(f->MidiFileName, Song(1));
+        QCOMPARE(f->MidiFileName(), Song(1));
         QCOMPARE(BoldRows(*f), QList<int>{1});
 
         // A playing song is stopped for the next one.
         f->Btn_PlayClick();
         player->Advance(500);
         Press(f.get(), Qt::Key_N);
-        QCOMPARE(f->MidiFileName, Song(2));
+        QCOMPARE(f->MidiFileName(), Song(2));
         QVERIFY(!player->P.Playing);
 
         // Enter in the list opens the entry there and does not start playing.
@@ -181,7 +181,7 @@ private slots:
         Box(*f)->setCurrentRow(0);
         const int portOpens = player->Sink.Opens;
         Press(f.get(), Qt::Key_Return);
-        QCOMPARE(f->MidiFileName, Song(0));
+        QCOMPARE(f->MidiFileName(), Song(0));
         QCOMPARE(BoldRows(*f), QList<int>{0});
         QCOMPARE(player->Sink.Opens, portOpens); // the old song did not start for a moment
     }
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(Shown(*f), (QStringList{"one", "two", "three"}));
         QCOMPARE(BoldRows(*f), QList<int>{1}); // the evening goes on from there
         Press(f.get(), Qt::Key_N);
-        QCOMPARE(f->MidiFileName, Song(2));
+        QCOMPARE(f->MidiFileName(), Song(2));
     }
 
     void listsAreSavedAndLoadedThroughTheDialogs()
@@ -287,11 +287,11 @@ private slots:
             PlayToTheEnd(*f);
             QVERIFY(!player->P.Playing); // never at once: after the pause, which runs on the event loop
         }
-        QCOMPARE(f->MidiFileName, Song(loaded));
+        QCOMPARE(f->MidiFileName(), Song(loaded));
         QCOMPARE(BoldRows(*f), QList<int>{loaded});
         QTest::qWait(50); // the window's own timers run: the display's and the pause's
         QCOMPARE(dialogs.Messages.size(), std::size_t(ending == kBreaksOff ? 1 : 0)); // "Premature Stop ..." 
-        QCOMPARE(f->MidiFileName, Song(loaded));
+        QCOMPARE(f->MidiFileName(), Song(loaded));
         QCOMPARE(bool(player->P.Playing), plays);
         if (plays)
             QCOMPARE(Find<QLabel>(*f, "PlayLED")->property("On").toBool(), true);
@@ -321,7 +321,7 @@ private slots:
             PlayToTheEnd(*f);
             QVERIFY2(pause->isActive(), i.what);
             QCOMPARE(pause->interval(), 7000);
-            QCOMPARE(f->MidiFileName, Song(1));
+            QCOMPARE(f->MidiFileName(), Song(1));
             i.act(*f);
             QVERIFY2(!pause->isActive(), i.what);
             f->Btn_StopClick();
@@ -346,7 +346,7 @@ private slots:
         QVERIFY(Find<QCheckBox>(*again, "SetListAutoPlay")->isChecked());
         QCOMPARE(Find<QSpinBox>(*again, "SetListPause")->value(), 12);
         Press(again.get(), Qt::Key_N, Qt::ShiftModifier); // the position counts from the stored one
-        QCOMPARE(again->MidiFileName, Song(1));
+        QCOMPARE(again->MidiFileName(), Song(1));
 
         // The menu item hides the dock, and so does the dock's own close button.
         Find<QAction>(*again, "MainMenu_ViewSetList")->trigger();

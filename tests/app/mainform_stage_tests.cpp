@@ -94,7 +94,7 @@ private slots:
         Press(f.get(), Qt::Key_Up);
         Press(f.get(), Qt::Key_Up);
         QCOMPARE(spin->text(), QStringLiteral("+2"));
-        QCOMPARE(f->Player().Transposition.load(), 2);
+        QCOMPARE(player->P.Transposition.load(), 2);
         QCOMPARE(Find<QLabel>(*f, "L_Key")->text(), QStringLiteral("G"));
         QCOMPARE(FirstLine(*f), QStringLiteral("G    D/F# Em"));
         for (int i = 0; i < 3; ++i)
@@ -116,13 +116,13 @@ private slots:
         QCOMPARE(spin->value(), 100);
         Press(f.get(), Qt::Key_Right);
         QCOMPARE(spin->value(), 105);
-        QCOMPARE(f->Player().TempoPercent.load(), 105);
+        QCOMPARE(player->P.TempoPercent.load(), 105);
         for (int i = 0; i < 20; ++i)
             Press(f.get(), Qt::Key_Left);
         QCOMPARE(spin->value(), 50);
-        QCOMPARE(f->Player().TempoPercent.load(), 50);
+        QCOMPARE(player->P.TempoPercent.load(), 50);
         spin->setValue(93); // typed: lands on the grid
-        QCOMPARE(f->Player().TempoPercent.load(), 95);
+        QCOMPARE(player->P.TempoPercent.load(), 95);
     }
 
     void positionAndHighlightFollowTheTempo()
@@ -187,25 +187,25 @@ private slots:
         auto f = MakeTestWindow(*dir, &player);
         OpenInWindow(*f, dialogs, *dir, ThreeLineSong());
         Press(f.get(), Qt::Key_F11, Qt::NoModifier);
-        QVERIFY(f->StageView && f->StageView->isVisible());
+        QVERIFY(f->findChild<TStageView*>("StageView") && f->findChild<TStageView*>("StageView")->isVisible());
         QVERIFY(f->findChild<QAction*>("MainMenu_ViewStage")->isChecked());
         using Line = lv::StageLine;
-        QCOMPARE(f->StageView->Frame(), (lv::StageFrame{Line{"C       G", "One two"}, 0,
+        QCOMPARE(f->findChild<TStageView*>("StageView")->Frame(), (lv::StageFrame{Line{"C       G", "One two"}, 0,
                                                          {Line{"", "three four"}, Line{"", "five"}}}));
         f->Btn_PlayClick();
         player->Advance(600); // "two" is sung from 500 ms
         f->DisplayTimerTimer();
-        QCOMPARE(f->StageView->Frame().SungChars, 7);
+        QCOMPARE(f->findChild<TStageView*>("StageView")->Frame().SungChars, 7);
         player->Advance(500); // the second line's first syllable
         f->DisplayTimerTimer();
-        QCOMPARE(f->StageView->Frame(), (lv::StageFrame{Line{"", "three four"}, 6, {Line{"", "five"}}}));
+        QCOMPARE(f->findChild<TStageView*>("StageView")->Frame(), (lv::StageFrame{Line{"", "three four"}, 6, {Line{"", "five"}}}));
         f->Btn_StopClick();
         f->Btn_StopClick(); // back to the start
-        QCOMPARE(f->StageView->Frame().Current.Lyrics, std::string("One two"));
-        QCOMPARE(f->StageView->Frame().SungChars, 0);
+        QCOMPARE(f->findChild<TStageView*>("StageView")->Frame().Current.Lyrics, std::string("One two"));
+        QCOMPARE(f->findChild<TStageView*>("StageView")->Frame().SungChars, 0);
         // A new key shows at once.
         Press(f.get(), Qt::Key_Up);
-        QCOMPARE(QString::fromStdString(f->StageView->Frame().Current.Chords), QStringLiteral("Db      Ab"));
+        QCOMPARE(QString::fromStdString(f->findChild<TStageView*>("StageView")->Frame().Current.Chords), QStringLiteral("Db      Ab"));
     }
 
     void stageViewDrawsTheSungPartInItsColour()
@@ -214,7 +214,7 @@ private slots:
         OpenInWindow(*f, dialogs, *dir, ThreeLineSong());
         f->ShowStageView(true);
         auto sungPixels = [&] {
-            const QImage image = f->StageView->grab().toImage();
+            const QImage image = f->findChild<TStageView*>("StageView")->grab().toImage();
             int n = 0;
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
@@ -255,7 +255,7 @@ private slots:
     {
         auto f = MakeForm();
         Press(f.get(), Qt::Key_F11, Qt::NoModifier);
-        TStageView* view = f->StageView;
+        TStageView* view = f->findChild<TStageView*>("StageView");
         QCOMPARE(view->FontPixels(), TStageView::kDefaultFontPixels);
         QCOMPARE(view->CurrentTheme(), TStageView::Theme::Dark);
         Press(f.get(), Qt::Key_Plus);
@@ -284,8 +284,8 @@ private slots:
         f.reset();
         auto again = MakeForm();
         again->ShowStageView(true);
-        QCOMPARE(again->StageView->FontPixels(), TStageView::kDefaultFontPixels + TStageView::kFontStepPixels);
-        QCOMPARE(again->StageView->CurrentTheme(), TStageView::Theme::Light);
+        QCOMPARE(again->findChild<TStageView*>("StageView")->FontPixels(), TStageView::kDefaultFontPixels + TStageView::kFontStepPixels);
+        QCOMPARE(again->findChild<TStageView*>("StageView")->CurrentTheme(), TStageView::Theme::Light);
         QVERIFY(again->findChild<QAction*>("MainMenu_ViewStageLight")->isChecked());
     }
 };

@@ -56,7 +56,7 @@ public:
 private:
     void Watch()
     {
-        IgnoredWhileOpen.push_back(form_.IgnorePlayerCommands);
+        IgnoredWhileOpen.push_back(form_.IgnorePlayerCommands());
         if (Fail)
             throw std::runtime_error("the dialog could not be shown");
     }
@@ -148,7 +148,7 @@ private slots:
         QFETCH(QString, caption);
         StoreRaw("Lang", lang);
         auto f = MakeForm(NoTimer());
-        QCOMPARE(f->CurrLanguage, lang == "de" ? QString("Deutsch") : QString("Englisch"));
+        QCOMPARE(f->CurrLanguage(), lang == "de" ? QString("Deutsch") : QString("Englisch"));
         QCOMPARE(Find(*f, name.toLatin1().constData())->text(), caption);
     }
 
@@ -203,7 +203,7 @@ private slots:
                                  "PanelVolume", "VolSlider", "LB_StylesDark", "LB_StylesLight", "PopupMenu_Text"})
             QVERIFY2(f->findChild<QWidget*>(name), name);
         QCOMPARE(f->windowTitle(), QString(" Lyravane 2"));
-        QCOMPARE(f->CurrLanguage, QString("Englisch")); // no "Lang": the system's, en_US here
+        QCOMPARE(f->CurrLanguage(), QString("Englisch")); // no "Lang": the system's, en_US here
         QCOMPARE(f->size(), QSize(640, 480)); // no stored geometry: the designed size, centred
         for (const char* hidden : {"E_BaseDir", "Btn_Go", "L_Volume", "PanelVolume", "PrintMemo"})
             QVERIFY2(!Find<QWidget>(*f, hidden)->isVisible(), hidden);
@@ -369,7 +369,7 @@ private slots:
         QVERIFY(Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText().isEmpty());
         QVERIFY(!Find(*f, "MainMenu_Text")->isEnabled());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
-        QVERIFY(!f->IgnorePlayerCommands);
+        QVERIFY(!f->IgnorePlayerCommands());
 
         // The same file dropped on the window: told as well.
         f->DropFiles({dir->filePath("short.mid")});
@@ -446,7 +446,7 @@ private slots:
         QFile saved(target);
         QVERIFY(saved.open(QIODevice::ReadOnly | QIODevice::Text));
         QCOMPARE(QString::fromUtf8(saved.readAll()).trimmed(), Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText().trimmed());
-        QCOMPARE(f->TextFileName, target);
+        QCOMPARE(f->TextFileName(), target);
     }
 
     void recentFiles()
@@ -540,7 +540,7 @@ private slots:
         QCOMPARE(dialogs.Questions.size(), size_t(1));
         QCOMPARE(dialogs.Questions[0].Text, QString("Terminate program?"));
         QCOMPARE(dialogs.Questions[0].Caption, QString(" Lyravane 2"));
-        QVERIFY(!f->IgnorePlayerCommands);
+        QVERIFY(!f->IgnorePlayerCommands());
         if (!answer) {
             for (const char* name : {"MainFormLeft", "MainFormTop", "MainFormWidth", "MainFormHeight", "ImportChordsFormLeft"})
                 QVERIFY2(!KeyInRegistry(name), name);
@@ -711,7 +711,7 @@ private slots:
             (f.get()->*run)();
         SetDialogs(&dialogs);
         QCOMPARE(watching.IgnoredWhileOpen, std::vector<bool>({true}));
-        QVERIFY(!f->IgnorePlayerCommands);
+        QVERIFY(!f->IgnorePlayerCommands());
         QVERIFY(f->MidiFileLoaded());
     }
 
@@ -801,7 +801,7 @@ private slots:
         QCOMPARE(caption, QString("About Lyravane 2"));
         QVERIFY2(version.endsWith(" - Version " LYRA_VERSION), qPrintable(version));
         QVERIFY(version.contains(QString::number(QDate::currentDate().year())));
-        QCOMPARE(hint, f->WindowsVersion);
+        QCOMPARE(hint, f->WindowsVersion());
         QVERIFY(!hint.isEmpty() && hint.size() <= 51);
         QCOMPARE(TAboutForm::VersionText({}, 2026, lv::Language::German), QString("© Veltrano 2026 - unbekannte Version!"));
     }

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 #include "MainForm.h"
 #include "MyRegistry.h"
 #include "NewTrackBar.h"
+#include "PageView.h"
 #include "Styles.h"
 #include "VolumeGain.h"
 
@@ -186,13 +188,14 @@ private slots:
         QFETCH(QString, selected);
         QFETCH(int, line);
         auto f = MakeForm();
-        f->LyricsOffset = offsetMs;
+        Find<QSlider>(*f, "OffsetSlider")->setValue(offsetMs); // as the lyrics offset window tries it
+        QCOMPARE(f->LyricsOffset(), offsetMs);
         f->Btn_PlayClick();
         PlayFor(*f, timeMs);
         QCOMPARE(Selected(*f), selected);
         QCOMPARE(SelectionLine(*f), line);
         QCOMPARE(SelectionStartColumn(*f), 0);
-        QCOMPARE(f->CurrentLine, line);
+        QCOMPARE(f->Page().CurrentLine(), line);
     }
 
     // Twelve lines of one syllable each: the current line stays five lines below the top.
@@ -288,7 +291,7 @@ private slots:
             QCOMPARE(m.Caption, QString(" Lyravane 2"));
         }
         QCOMPARE(shown, messages);
-        QVERIFY(!f->IgnorePlayerCommands);
+        QVERIFY(!f->IgnorePlayerCommands());
         QCOMPARE(player->P.TimePosition.load(), 0);
         QCOMPARE(Lamp(*f), QColor("silver"));
         QVERIFY(MenusEnabled(*f));
@@ -335,7 +338,10 @@ private slots:
         QVERIFY(!player->P.Playing);
         if (modifierKey)
             Release(f.get(), modifierKey);
-        QVERIFY(!f->ShiftKeyDown && !f->CtrlKeyDown);
+        // The modifier let go, the next run is at the plain speed again.
+        QTest::mousePress(b, Qt::LeftButton);
+        QCOMPARE(transport->interval(), 50);
+        QTest::mouseRelease(b, Qt::LeftButton);
     }
 
     void rewindStopsAtTheStart()
@@ -363,7 +369,6 @@ private slots:
         PlayFor(*f, 1000);
         QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(thumb(), y));
         QVERIFY(!player->P.Playing);
-        QVERIFY(f->PlayBeforeSeek);
         QVERIFY(!transport->isActive());
         slider->setValue(2000); // dragged
         QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(thumb(), y));
@@ -373,15 +378,17 @@ private slots:
 
         QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(thumb() + 20, y));
         QVERIFY(transport->isActive());
-        QCOMPARE(f->TransportDirection, 1);
         f->TransportTimerTimer();
+        QCOMPARE(slider->value(), 2300); // forwards
         QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(thumb() + 20, y));
         QVERIFY(!transport->isActive());
         QCOMPARE(player->P.TimePosition.load(), 2300);
         QVERIFY(!player->P.Playing); // it was not playing when grabbed
 
         QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(thumb() - 6, y));
-        QCOMPARE(f->TransportDirection, -1);
+        QVERIFY(transport->isActive());
+        f->TransportTimerTimer();
+        QCOMPARE(slider->value(), 2000); // backwards
         QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(thumb() - 6, y));
     }
 
@@ -471,16 +478,42 @@ private slots:
     void keysWaitWhileADialogOrEditModeHasTheKeyboard()
     {
         QFETCH(QString, owner);
-        auto f = MakeForm();
-        QAction* item = Find<QAction>(*f, "MainMenu_DateiOeffnen");
-        if (owner == "IgnorePlayerCommands")
-            f->IgnorePlayerCommands = true;
-        else if (owner == "EditingChords")
-            f->EditingChords = true;
-        else if (owner == "EditingText")
-            f->EditingText = true;
-        else
-            f->fCurrSelMenuItem = item;
+        // A song with its own chord line, so that the chords can be edited.
+        Track t;
+        t.Tempo(0, 500000).TimeSig(0, 4, 2);
+        t.Lyric(0, "F    C/E  Dm\r").Ev(0, {0x90, 65, 100}).Lyric(0, "Sing ").Lyric(240, "a").Lyric(240, "long ");
+        t.Lyric(480, "with ").Ev(0, {0x80, 65, 0}).Lyric(480, "me\r");
+        t.End(480);
+        auto f = MakeForm(Smf(0, 480, {t}));
+        if (owner == "IgnorePlayerCommands") {
+            // Enter pressed while the Open dialog is up.
+            struct PressingDialogs : FakeDialogs {
+                TMainForm* form = nullptr;
+                bool playedWhileOpen = true;
+                QString OpenFileName(QWidget* parent, const OpenFileRequest& request) override
+                {
+                    Press(form, Qt::Key_Return);
+                    playedWhileOpen = form->findChild<QTimer*>("DisplayTimer")->isActive();
+                    return FakeDialogs::OpenFileName(parent, request);
+                }
+            } pressing;
+            pressing.form = f.get();
+            SetDialogs(&pressing);
+            Find<QAction>(*f, "MainMenu_DateiOeffnen")->trigger();
+            SetDialogs(&dialogs);
+            QCOMPARE(pressing.OpenRequests.size(), std::size_t(1));
+            QVERIFY(!pressing.playedWhileOpen);
+            QVERIFY(!player->P.Playing);
+            return;
+        } else if (owner == "EditingChords") {
+            Find<QAction>(*f, "MainMenu_TextEditChords")->trigger();
+            QVERIFY(f->EditingChords());
+        } else if (owner == "EditingText") {
+            Find<QAction>(*f, "MainMenu_TextEditMTC")->trigger();
+            QVERIFY(f->EditingText());
+        } else {
+            emit Find<QMenu>(*f, "MainMenu_Datei")->hovered(Find<QAction>(*f, "MainMenu_DateiOeffnen"));
+        }
         Press(f.get(), Qt::Key_Return);
         QVERIFY(!player->P.Playing);
         if (owner == "menu") {
@@ -510,7 +543,7 @@ private slots:
             std::vector<bool> ignored;
             void Message(QWidget* p, const QString& c, const QString& t, Icon i) override
             {
-                ignored.push_back(form->IgnorePlayerCommands);
+                ignored.push_back(form->IgnorePlayerCommands());
                 FakeDialogs::Message(p, c, t, i);
             }
         } watching;
@@ -521,7 +554,7 @@ private slots:
         f->DisplayTimerTimer();
         SetDialogs(&dialogs);
         QCOMPARE(watching.ignored, std::vector<bool>({true, true}));
-        QVERIFY(!f->IgnorePlayerCommands);
+        QVERIFY(!f->IgnorePlayerCommands());
     }
 
     void openingAnotherSongPlaysTheNewOne()
@@ -544,7 +577,7 @@ private slots:
     {
         auto f = MakeForm({}, 0);
         QVERIFY(dialogs.Messages.empty());
-        QVERIFY(!f->MidiDriverReady);
+        QVERIFY(!f->MidiDriverReady());
     }
 
     void closingStopsThePlayingSong()

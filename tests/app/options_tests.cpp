@@ -252,8 +252,8 @@ private slots:
             f->findChild<QAction*>("MainMenu_DateiOeffnen")->trigger();
             QVERIFY(f->MidiFileLoaded());
             f->findChild<QAction*>("MainMenu_TextImportChords")->trigger();
-            f->ImportChordsForm->Btn_ImportChords->click();
-            f->ImportChordsForm->Btn_Ok->click();
+            FindNamed<TImportChordsForm>(*f, "ImportChordsForm")->Btn_ImportChords->click();
+            FindNamed<TImportChordsForm>(*f, "ImportChordsForm")->Btn_Ok->click();
             QCOMPARE(Page(*f), QString(kXFPage));
         }
         TOptionsForm* w = ShowOptions(*f);
@@ -396,9 +396,11 @@ private slots:
     {
         StoreRaw("MidiOutputDeviceName", "Beta");
         std::vector<int> selected;
-        auto f = MakeTestWindow(*dir, [&selected](QString&) {
+        DestinationPlayer* player = nullptr; // owned by the window
+        auto f = MakeTestWindow(*dir, [&selected, &player](QString&) {
             auto p = std::make_unique<DestinationPlayer>();
             p->Selected = &selected;
+            player = p.get();
             return p;
         });
         TOptionsForm* w = ShowOptions(*f);
@@ -408,7 +410,7 @@ private slots:
         QCOMPARE(w->CB_MidiOutput->currentIndex(), 2);
         QCOMPARE(w->MidiOutputDeviceName, QString("Beta"));
         QVERIFY(!w->CB_AudioOutput->isVisible() && !w->L_AudioPort->isVisible());
-        QVERIFY(!f->L_Volume->isVisible());
+        QVERIFY(!FindNamed(*f, "L_Volume")->isVisible());
         const int portHeight = w->height();
         const int portButtons = w->Btn_Close->y();
         const int portGroup = w->GB_MidiOutput->height();
@@ -417,8 +419,8 @@ private slots:
         emit w->CB_MidiOutput->activated(3);
         QCOMPARE(w->MidiOutputDeviceName, QString("SoundFont Synth"));
         QVERIFY(w->CB_AudioOutput->isVisible() && w->L_AudioPort->isVisible());
-        QVERIFY(f->L_Volume->isVisible());
-        QVERIFY(f->Player().UseVSTi);
+        QVERIFY(FindNamed(*f, "L_Volume")->isVisible());
+        QVERIFY(player->P.UseVSTi);
         QVERIFY(w->height() > portHeight);
         QVERIFY(w->Btn_Close->y() > portButtons);
         QVERIFY(w->GB_MidiOutput->height() > portGroup);
@@ -428,8 +430,8 @@ private slots:
         w->CB_MidiOutput->setCurrentIndex(0);
         emit w->CB_MidiOutput->activated(0);
         QCOMPARE(selected, std::vector<int>{0});
-        QVERIFY(!f->Player().UseVSTi);
-        QVERIFY(!f->L_Volume->isVisible());
+        QVERIFY(!player->P.UseVSTi);
+        QVERIFY(!FindNamed(*f, "L_Volume")->isVisible());
         QVERIFY(!w->CB_AudioOutput->isVisible());
         QCOMPARE(w->height(), portHeight);
         QCOMPARE(w->Btn_Close->y(), portButtons);
@@ -437,7 +439,7 @@ private slots:
         w->CB_MidiOutput->setCurrentIndex(3);
         emit w->CB_MidiOutput->activated(3);
         w->Btn_Cancel->click();
-        QVERIFY(f->Player().UseVSTi);
+        QVERIFY(player->P.UseVSTi);
         QVERIFY(!StoredRaw("MidiOutputDeviceName").toString().isEmpty());
         QCOMPARE(StoredRaw("MidiOutputDeviceName").toString(), QString("Beta"));
 
@@ -453,7 +455,8 @@ private slots:
     // While the dialog shows, the transport keys wait; the menu item brings it to the front.
     void transportKeysWaitWhileShown()
     {
-        auto f = MakeTestWindow(*dir);
+        TestPlayer* player = nullptr; // owned by the window
+        auto f = MakeTestWindow(*dir, &player);
         dialogs.FileToChoose = WriteFile(dir->filePath("song.mid"), LyricSong());
         f->findChild<QAction*>("MainMenu_DateiOeffnen")->trigger();
         QVERIFY(f->MidiFileLoaded());
@@ -461,11 +464,11 @@ private slots:
         QVERIFY(w);
         f->KeyHookAppKeyDown(Qt::Key_Space, Qt::NoModifier, false);
         f->KeyHookAppKeyUp(Qt::Key_Space, Qt::NoModifier, false);
-        QVERIFY(!f->Player().Playing);
+        QVERIFY(!player->P.Playing);
         w->Btn_Cancel->click();
         f->KeyHookAppKeyDown(Qt::Key_Space, Qt::NoModifier, false);
         f->KeyHookAppKeyUp(Qt::Key_Space, Qt::NoModifier, false);
-        QVERIFY(f->Player().Playing);
+        QVERIFY(player->P.Playing);
     }
 };
 

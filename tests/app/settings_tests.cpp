@@ -1,14 +1,20 @@
-// The settings store: defaults, kinds, the derivations and the placement checks.
+// The settings: reading them at start (defaults, kinds, the derivations), the placement checks,
+// and the store that writes each value under its name and keeps the document's part in step.
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
+#include <tuple>
 
 #include "AppSettings.h"
 #include "AppTestSupport.h"
 #include "MyRegistry.h"
+#include "SettingsStore.h"
 
 using namespace lvapp;
 using namespace lvtest;
+
+Q_DECLARE_METATYPE(std::function<void(lvapp::SettingsStore&)>)
 
 class SettingsTests : public QObject {
     Q_OBJECT
@@ -174,6 +180,105 @@ private slots:
         reg.Open();
         QCOMPARE(reported, QString("You must insert a registry string !!"));
         QVERIFY(!reg.ValueExists({}, "Lang"));
+    }
+
+    // Every value the program changes is written at once under its stored name and in its kind.
+    void storeWritesEachValueUnderItsName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stored");
+        using Set = std::function<void(SettingsStore&)>;
+        QTest::addColumn<Set>("set");
+        auto text = [](QString AppSettings::*field, const QString& value) {
+            return Set([field, value](SettingsStore& s) { s.Set(field, value); });
+        };
+        auto number = [](int AppSettings::*field, int value) {
+            return Set([field, value](SettingsStore& s) { s.Set(field, value); });
+        };
+        auto flag = [](bool AppSettings::*field) { return Set([field](SettingsStore& s) { s.Set(field, true); }); };
+        auto real = [](double AppSettings::*field, double value) {
+            return Set([field, value](SettingsStore& s) { s.Set(field, value); });
+        };
+        auto list = [](QStringList AppSettings::*field) {
+            return Set([field](SettingsStore& s) { s.Set(field, QStringList{"/a.mid", "/b.mid"}); });
+        };
+        const std::vector<std::tuple<const char*, const char*, Set>> rows{
+            {"AudioOutDeviceName", "Pulse", text(&AppSettings::AudioOutDeviceName, "Pulse")},
+            {"LastMidiPathSource", "/songs", text(&AppSettings::LastMidiPathSource, "/songs")},
+            {"MidiOutputDeviceName", "Port", text(&AppSettings::MidiOutputDeviceName, "Port")},
+            {"SoundFontFile", "/gm.sf2", text(&AppSettings::SoundFontFile, "/gm.sf2")},
+            {"StageScreen", "DP-2", text(&AppSettings::StageScreen, "DP-2")},
+            {"StageTheme", "light", text(&AppSettings::StageTheme, "light")},
+            {"StyleDarkToLoad", "Jet", text(&AppSettings::StyleDarkToLoad, "Jet")},
+            {"StyleLightToLoad", "Coral", text(&AppSettings::StyleLightToLoad, "Coral")},
+            {"LyricsEncoding", "KOI8-R", text(&AppSettings::LyricsEncoding, "KOI8-R")},
+            {"ImportChordsFormLeft", "11", number(&AppSettings::ImportChordsFormLeft, 11)},
+            {"ImportChordsFormTop", "12", number(&AppSettings::ImportChordsFormTop, 12)},
+            {"LyricsOffsetFormLeft", "13", number(&AppSettings::LyricsOffsetFormLeft, 13)},
+            {"LyricsOffsetFormTop", "14", number(&AppSettings::LyricsOffsetFormTop, 14)},
+            {"MainFormLeft", "15", number(&AppSettings::MainFormLeft, 15)},
+            {"MainFormTop", "-16", number(&AppSettings::MainFormTop, -16)},
+            {"SetListIndex", "2", number(&AppSettings::SetListIndex, 2)},
+            {"SetListPause", "7", number(&AppSettings::SetListPause, 7)},
+            {"StageFontSize", "120", number(&AppSettings::StageFontSize, 120)},
+            {"VolumeValue", "25", number(&AppSettings::VolumeValue, 25)},
+            {"VSTiFormLeft", "17", number(&AppSettings::VSTiFormLeft, 17)},
+            {"VSTiFormTop", "18", number(&AppSettings::VSTiFormTop, 18)},
+            {"SynthChorus", "1", flag(&AppSettings::SynthChorus)},
+            {"SynthReverb", "1", flag(&AppSettings::SynthReverb)},
+            {"SetListAutoNext", "1", flag(&AppSettings::SetListAutoNext)},
+            {"SetListAutoPlay", "1", flag(&AppSettings::SetListAutoPlay)},
+            {"SetListVisible", "1", flag(&AppSettings::SetListVisible)},
+            {"UseGermanChords", "1", flag(&AppSettings::UseGermanChords)},
+            {"KaraokeMarks", "1", flag(&AppSettings::KaraokeMarks)},
+            {"BrokenChords", "1", flag(&AppSettings::BrokenChords)},
+            {"VSTiEnabled", "1", flag(&AppSettings::VSTiEnabled)},
+            {"LyricsOffsetFormWidth", "610", real(&AppSettings::LyricsOffsetFormWidth, 610)},
+            {"MainFormHeight", "400", real(&AppSettings::MainFormHeight, 400)},
+            {"MainFormWidth", "700.5", real(&AppSettings::MainFormWidth, 700.5)},
+            {"LastMidifilesList", "/a.mid\t/b.mid", list(&AppSettings::LastMidifilesList)},
+            {"SetListFiles", "/a.mid\t/b.mid", list(&AppSettings::SetListFiles)},
+        };
+        for (const auto& [name, stored, set] : rows)
+            QTest::newRow(name) << QString(name) << QString(stored) << set;
+    }
+    void storeWritesEachValueUnderItsName()
+    {
+        using Set = std::function<void(SettingsStore&)>;
+        QFETCH(QString, name);
+        QFETCH(QString, stored);
+        QFETCH(Set, set);
+        lv::DocumentSettings document;
+        SettingsStore store(ReadSettingsAtStart({}).Values, lv::Language::English, document);
+        set(store);
+        QCOMPARE(StoredRaw(name).toString(), stored);
+        QCOMPARE(RawSettings()->allKeys(), QStringList{name}); // that value alone
+    }
+
+    // The document reads its part of the values from the store, and follows every change; a value
+    // adjusted for this run is taken without being written.
+    void documentFollowsTheStore()
+    {
+        lv::DocumentSettings document;
+        SettingsStore store(ReadSettingsAtStart({}).Values, lv::Language::German, document);
+        QCOMPARE(document.CurrLanguage, lv::Language::German);
+        QCOMPARE(document.ChordTextArray.size(), std::size_t(5));
+        store.Set(&AppSettings::UseGermanChords, true);
+        store.Set(&AppSettings::LyricsEncoding, QStringLiteral("WINDOWS-1250"));
+        store.Set(&AppSettings::KaraokeMarks, true);
+        store.Set(&AppSettings::BrokenChords, false);
+        store.SetChordTexts({"Bridge", "Coda"});
+        QVERIFY(document.UseGermanChords);
+        QCOMPARE(document.LyricsEncoding, std::string("WINDOWS-1250"));
+        QVERIFY(document.KaraokeMarks);
+        QVERIFY(!document.BrokenChords);
+        QCOMPARE(document.ChordTextArray, (std::vector<std::string>{"Bridge", "Coda"}));
+        QCOMPARE(StoredRaw("ChordTextCounter").toInt(), 2);
+        QCOMPARE(StoredRaw("ChordText1").toString(), QString("Coda"));
+
+        store.Adjust(&AppSettings::VSTiEnabled, false);
+        QVERIFY(!store.Values().VSTiEnabled);
+        QVERIFY(!KeyInRegistry("VSTiEnabled"));
     }
 
     void geometryCheck_data()

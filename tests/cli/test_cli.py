@@ -699,5 +699,48 @@ class KaraokeCli(unittest.TestCase):
         self.assertEqual((r.returncode, r.stderr), (2, "Unknown encoding: no-such-code-page\n"))
 
 
+class MelodyCli(unittest.TestCase):
+    """analyse names the channel that sings: chords struck on every syllable do not count."""
+
+    @classmethod
+    def setUpClass(cls):
+        onsets = [m * 1920 + t for m in range(1, 9) for t in (0, 480, 720, 960)]
+        voice, chords = [], []
+        for i, t in enumerate(onsets):
+            voice += [(t, 1, [0x92, 60 + i * 5 % 12, 90]), (t + 200, 0, [0x82, 60 + i * 5 % 12, 0])]
+            for p in (60, 64, 67):
+                chords += [(t, 1, [0x90, p, 80]), (t + 200, 0, [0x80, p, 0])]
+        conductor = meta(0, 0x51, bytes([0x07, 0xA1, 0x20])) + meta(0, 0x58, bytes([4, 2, 24, 8])) \
+            + meta(10 * 1920, 0x2F, b"")
+        lyrics, last = b"", 0
+        for t in onsets:
+            lyrics += meta(t - last, 0x05, b"la ")
+            last = t
+        tracks = [conductor, ImportCli.notes_track(chords), ImportCli.notes_track(voice)]
+        cls.sung = write_temp(smf(1, 480, tracks + [lyrics + END]))
+        cls.unsung = write_temp(smf(1, 480, tracks))
+
+    @classmethod
+    def tearDownClass(cls):
+        os.unlink(cls.sung)
+        os.unlink(cls.unsung)
+
+    def test_analyse_reports_the_melody_channel(self):
+        r = run("analyse", self.sung)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        out = json.loads(r.stdout)
+        self.assertEqual(out["melodyChannel"], 3)
+        self.assertGreater(out["melodyConfidence"], 0.5)
+        self.assertLessEqual(out["melodyConfidence"], 1.0)
+        self.assertEqual(len(out["channels"]), 16)  # beside what it printed before
+
+    def test_without_lyrics_no_channel_sings(self):
+        r = run("analyse", self.unsung)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        out = json.loads(r.stdout)
+        self.assertIsNone(out["melodyChannel"])
+        self.assertEqual(out["melodyConfidence"], 0)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

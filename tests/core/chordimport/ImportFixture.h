@@ -45,7 +45,7 @@ struct Note {
 
 // A track of the given notes (note-offs before note-ons at one tick), after optional leading
 // events at tick 0 such as program changes.
-inline Track NotesTrack(std::vector<Note> notes, std::initializer_list<std::vector<int>> atStart = {},
+inline Track NotesTrack(std::vector<Note> notes, const std::vector<std::vector<int>>& atStart = {},
                         std::uint32_t endTick = 0)
 {
     struct Ev {

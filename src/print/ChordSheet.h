@@ -2,7 +2,8 @@
 // The printed chord sheet: the page of the song, chord lines included, in a fixed-pitch font so
 // that every chord stays over its syllable. A title line at the top and the page number at the
 // bottom of every page. Lines too long for the paper are cut with a mark, never wrapped: a
-// wrapped chord line would stand over the wrong syllables.
+// wrapped chord line would stand over the wrong syllables. The window prints it and previews it;
+// the command line's PDF export writes it without any window (QtGui only, no widgets).
 //
 // Threading: GUI thread (QtGui painting).
 #include <QByteArray>
