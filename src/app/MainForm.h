@@ -28,7 +28,7 @@
 
 #include "AppSettings.h"
 #include "AppTitle.h"
-#include "PlayerHost.h"
+#include "Playback.h"
 #include "ScopedFlag.h"
 #include "SettingsStore.h"
 #include "document/SongDocument.h"
@@ -64,8 +64,8 @@ struct MainFormOptions {
     QString ProgramFolder;   // where the program and its manual live
     QString FileToOpen;      // a song named on the command line: opened instead of the Open dialog
     bool StartUpTimer = true;
-    // The player with its clock and output; empty: the system's (RtMidi ports, real time).
-    PlayerFactory MakePlayer;
+    // The playback session; empty: the system's (its MIDI ports, real time, the synthesizer).
+    SessionFactory MakeSession;
 };
 
 class TMainForm : public QMainWindow {

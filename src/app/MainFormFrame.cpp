@@ -51,7 +51,7 @@ TMainForm::TMainForm(const SettingsReadResult& stored, const MainFormOptions& op
     settings_.Adjust(&AppSettings::ImportChordsFormLeft, importLeft);
     settings_.Adjust(&AppSettings::ImportChordsFormTop, importTop);
 
-    playback_ = std::make_unique<Playback>(*this, settings_, lang_, options.MakePlayer);
+    playback_ = std::make_unique<Playback>(*this, settings_, lang_, options.MakeSession);
     doc_.SetTrackListGuard(&playback_->TrackLists());
     midiDriverReady_ = playback_->PortCount() > 0;
 

@@ -56,6 +56,11 @@ void TMainForm::ConnectTransport()
             Btn_PlayClick();
     });
     connect(playback_.get(), &Playback::SynthesizerChosen, this, &TMainForm::ShowVolumeControl);
+    // The player ends a song by itself: the window follows at once rather than at its next tick.
+    connect(playback_.get(), &Playback::SongEnded, this, [this] {
+        if (displayTimer_->isActive())
+            DisplayTimerTimer();
+    });
     panel->Slider()->installEventFilter(this);
     panel->VolumeLabel()->installEventFilter(this);
 }
@@ -230,8 +235,7 @@ void TMainForm::Btn_StopClick()
         sliderChangeAttached_ = true;
         return;
     }
-    playback_->Stop();
-    playback_->Rewind();
+    playback_->Stop(); // stopped already: back to the start
     ShowSongStart();
     page_->ResetSelection();
 }

@@ -4,6 +4,7 @@
 
 #include "SettingsStore.h"
 #include "SynthHost.h"
+#include "SystemOutputs.h"
 #ifdef LYRA_HAVE_SYNTH
 #include "SoundFontSynth.h"
 #include "SynthText.h"
@@ -19,64 +20,74 @@ constexpr const char* kSynthEntry = lv::kSynthDestinationName;
 constexpr const char* kSynthEntry = "SoundFont Synth";
 #endif
 
+lv::SoundFontSynth* Engine(const lv::PlaybackSession& session) { return session.Synthesizer(); }
+
 } // namespace
 
 QString SynthDestinationName() { return QString::fromLatin1(kSynthEntry); }
 
-Playback::Playback(QWidget& window, SettingsStore& settings, lv::Language lang, const PlayerFactory& makePlayer)
+Playback::Playback(QWidget& window, SettingsStore& settings, lv::Language lang, const SessionFactory& makeSession)
 {
-    // The player exists before any song: the document changes the track lists through it.
-    QString port = settings.Values().MidiOutputDeviceName;
-    player_ = makePlayer ? makePlayer(port) : MakeSystemPlayer(port);
-    settings.Adjust(&AppSettings::MidiOutputDeviceName, port);
-    trackLists_ = std::make_unique<PlayerTrackListGuard>(player_->Player());
-    // The built-in synthesizer joins the system's player; it decides about the no-port notice.
-    if (player_->System()) {
-        synth_ = std::make_unique<SynthHost>(window, *player_, settings, lang);
+    const bool system = !makeSession;
+    if (system) {
+        lv::SessionOptions options;
+        options.Lang = lang;
+        session_ = std::make_unique<lv::PlaybackSession>(lv::MakeSystemOutputs(), options);
+    } else {
+        session_ = makeSession(lang);
+    }
+    // The ports are looked up once; the saved one is the output until the synthesizer's start-up
+    // decides otherwise (the first port in name order when the saved one is gone).
+    session_->FindPorts();
+    std::string port = settings.Values().MidiOutputDeviceName.toStdString();
+    session_->ChooseStartDestination(port);
+    settings.Adjust(&AppSettings::MidiOutputDeviceName, QString::fromStdString(port));
+    // The end of a song comes on the player's thread; the window hears of it on its own.
+    session_->SetOnEnded([this] { QMetaObject::invokeMethod(this, [this] { emit SongEnded(); }, Qt::QueuedConnection); });
+    // The built-in synthesizer joins the system's session; it decides about the no-port notice.
+    if (system) {
+        synth_ = std::make_unique<SynthHost>(window, *session_, settings, lang);
         connect(synth_.get(), &SynthHost::SynthesizerChosen, this, [this] { emit SynthesizerChosen(true); });
     }
 }
 
-// Notes still sounding get their all-notes-off, and the timer thread is joined before the song
-// it walks is freed.
+// Notes still sounding get their all-notes-off before the synthesizer's window goes and the
+// session takes the outputs down.
 Playback::~Playback()
 {
-    if (player_->Player().Playing)
-        player_->Player().Stop();
-    synth_.reset(); // after the stop, before the player and its timer go
-    trackLists_.reset();
-    player_.reset();
+    session_->SetOnEnded({});
+    session_->Stop();
+    synth_.reset();
+    session_.reset();
 }
 
-void Playback::SetSong(lv::Song* song) { player_->Player().SetSong(song); }
+void Playback::SetSong(lv::Song* song) { session_->SetSong(song); }
 
-lv::TrackListGuard& Playback::TrackLists() { return *trackLists_; }
+void Playback::ChangeTrackLists(const std::function<void()>& change) { session_->ChangeTracks(change); }
 
 // ---- the transport ------------------------------------------------------------------------------
 
 Playback::Position Playback::Now() const
 {
-    const lv::TMidiPlayer& p = player_->Player();
-    return {p.Playing.load(), p.TimePosition.load(), p.SongLength.load()};
+    const lv::PlayerSnapshot s = session_->Snapshot();
+    return {s.Playing, s.TimePosition, s.SongLength};
 }
 
-bool Playback::Playing() const { return player_->Player().Playing; }
+bool Playback::Playing() const { return session_->Snapshot().Playing; }
 
-bool Playback::Play() { return player_->Player().Play(); }
+bool Playback::Play() { return session_->Play(); }
 
-void Playback::Stop() { player_->Player().Stop(); }
+void Playback::Stop() { session_->Stop(); }
 
-void Playback::Rewind() { player_->Player().TimePosition = 0; }
-
-void Playback::Seek(int timeMs) { player_->Player().MoveToPosition(timeMs); }
+void Playback::Seek(int timeMs) { session_->MoveToPosition(timeMs); }
 
 // ---- how it sounds ------------------------------------------------------------------------------
 
-void Playback::SetTransposition(int semitones) { player_->Player().Transposition = semitones; }
+void Playback::SetTransposition(int semitones) { session_->SetTransposition(semitones); }
 
-void Playback::SetTempoPercent(int percent) { player_->Player().TempoPercent = percent; }
+void Playback::SetTempoPercent(int percent) { session_->SetTempoPercent(percent); }
 
-int Playback::TempoPercent() const { return player_->Player().TempoPercent; }
+int Playback::TempoPercent() const { return session_->TempoPercent(); }
 
 void Playback::SetVolume(int volumeValue)
 {
@@ -86,41 +97,16 @@ void Playback::SetVolume(int volumeValue)
 
 // ---- where it sounds ----------------------------------------------------------------------------
 
-std::size_t Playback::PortCount() const { return player_->PortCount(); }
+std::size_t Playback::PortCount() const { return session_->PortCount(); }
 
-std::vector<lv::TDeviceList> Playback::Destinations() const
-{
-    std::vector<lv::TDeviceList> list = player_->Ports();
-    if (synth_ && synth_->Loaded())
-        lv::AppendSynthEntry(list, kSynthEntry, true);
-    return list;
-}
+std::vector<lv::TDeviceList> Playback::Destinations() const { return session_->Destinations(); }
 
 bool Playback::ChooseDestination(int index, QString& name)
 {
-    const std::vector<lv::TDeviceList> list = Destinations();
-    if (index < 0 || std::size_t(index) >= list.size())
+    if (!session_->ChooseDestination(index))
         return false;
-    const lv::TDeviceList& entry = list[std::size_t(index)];
+    const lv::TDeviceList& entry = session_->Destinations()[std::size_t(index)];
     name = QString::fromStdString(entry.Name);
-    lv::TMidiPlayer& player = player_->Player();
-    if (entry.VSTi) {
-#ifdef LYRA_HAVE_SYNTH
-        // A run that started on a port has not handed the synthesizer to the player yet.
-        if (lv::SoundFontSynth* engine = synth_ ? synth_->Engine() : nullptr) {
-            player.SetEngine(engine);
-            engine->SetPlayer(&player);
-            player.VSTiLatency = std::int32_t(engine->AudioBufferTime.load());
-            player_->StartTimer();
-        }
-#endif
-        player.UseVSTi = true;
-    } else {
-        player.VSTiLatency = 0;
-        player.UseVSTi = false;
-        player_->SelectPort(index); // the ports lead the list, so the index is the port's
-        player_->StartTimer();
-    }
     emit SynthesizerChosen(entry.VSTi);
     return true;
 }
@@ -129,7 +115,7 @@ QStringList Playback::AudioDevices() const
 {
     QStringList names;
 #ifdef LYRA_HAVE_SYNTH
-    if (const lv::SoundFontSynth* engine = synth_ ? synth_->Engine() : nullptr)
+    if (const lv::SoundFontSynth* engine = Engine(*session_))
         for (const lv::TAudioDevice& device : engine->AudioOutDeviceList())
             names << QString::fromStdString(device.Name);
 #endif
@@ -139,7 +125,7 @@ QStringList Playback::AudioDevices() const
 QString Playback::AudioDevicesHint() const
 {
 #ifdef LYRA_HAVE_SYNTH
-    if (const lv::SoundFontSynth* engine = synth_ ? synth_->Engine() : nullptr)
+    if (const lv::SoundFontSynth* engine = Engine(*session_))
         return QString::fromStdString(engine->AudioHintString);
 #endif
     return {};
@@ -148,7 +134,7 @@ QString Playback::AudioDevicesHint() const
 bool Playback::AudioDeviceInUse(int index) const
 {
 #ifdef LYRA_HAVE_SYNTH
-    if (const lv::SoundFontSynth* engine = synth_ ? synth_->Engine() : nullptr)
+    if (const lv::SoundFontSynth* engine = Engine(*session_))
         return index >= 0 && std::size_t(index) < engine->AudioOutDeviceList().size()
                && engine->AudioOutDeviceList()[std::size_t(index)].DeviceID == engine->AudioOutDeviceID;
 #endif
@@ -159,14 +145,10 @@ bool Playback::AudioDeviceInUse(int index) const
 QString Playback::SwitchAudioDevice(int index)
 {
 #ifdef LYRA_HAVE_SYNTH
-    lv::SoundFontSynth* engine = synth_ ? synth_->Engine() : nullptr;
+    lv::SoundFontSynth* engine = Engine(*session_);
     if (!engine || index < 0 || std::size_t(index) >= engine->AudioOutDeviceList().size())
         return {};
-    const std::string error = engine->SwitchAudioDevice(engine->AudioOutDeviceList()[std::size_t(index)].DeviceID);
-    lv::TMidiPlayer& player = player_->Player();
-    if (player.UseVSTi)
-        player.VSTiLatency = std::int32_t(engine->AudioBufferTime.load());
-    return QString::fromStdString(error);
+    return QString::fromStdString(engine->SwitchAudioDevice(engine->AudioOutDeviceList()[std::size_t(index)].DeviceID));
 #else
     (void)index;
     return {};
@@ -178,8 +160,8 @@ bool Playback::SynthLoaded() const { return synth_ && synth_->Loaded(); }
 bool Playback::SynthCanBeEnabled() const
 {
 #ifdef LYRA_HAVE_SYNTH
-    return synth_ && !synth_->SoundFontFile().isEmpty() && synth_->Engine()
-           && !synth_->Engine()->AudioOutDeviceList().empty();
+    const lv::SoundFontSynth* engine = Engine(*session_);
+    return synth_ && !synth_->SoundFontFile().isEmpty() && engine && !engine->AudioOutDeviceList().empty();
 #else
     return false;
 #endif

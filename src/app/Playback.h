@@ -1,20 +1,23 @@
 #pragma once
-// The window's one way to the player and the built-in synthesizer: the song the player walks,
-// play, stop and seek, a snapshot of the position, transposition, tempo and volume, the
-// destinations and the switch between them, and the synthesizer's audio devices and window.
-// Behind it stand the player host (PlayerHost.h: player, clock, output, timer thread) and the
-// synthesizer's start-up and chain (SynthHost.h); the window and its dialogs reach neither.
+// The window's one way to the playback session and the built-in synthesizer: the song the player
+// walks, play, stop and seek, a snapshot of the position, the end of a song, transposition, tempo
+// and volume, the destinations and the switch between them, and the synthesizer's audio devices
+// and window. Behind it stand the session (PlaybackSession.h: player, thread, outputs, route) and
+// the synthesizer's start-up in the window (SynthHost.h); the window and its dialogs reach
+// neither.
 //
-// Threading: GUI thread only. The player's own thread sees what is set here through the
-// player's atomics.
+// Threading: GUI thread only. The session's end-of-song callback comes on the player's thread and
+// is handed over to the GUI thread as the SongEnded signal.
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
-#include "PlayerHost.h"
+#include "PlaybackSession.h"
+#include "document/TrackListGuard.h"
 #include "util/Language.h"
 
 class QWidget;
@@ -24,23 +27,26 @@ namespace lvapp {
 class SettingsStore;
 class SynthHost;
 
+// Makes the session of a window. Empty: the system's (its MIDI ports, the player's thread, the
+// built-in synthesizer); window tests hand in one on a virtual clock that they step themselves.
+using SessionFactory = std::function<std::unique_ptr<lv::PlaybackSession>(lv::Language lang)>;
+
 // The name of the synthesizer among the destinations.
 QString SynthDestinationName();
 
-class Playback : public QObject {
+class Playback : public QObject, private lv::TrackListGuard {
     Q_OBJECT
 public:
-    // `window`: the parent of the synthesizer's windows and messages. `makePlayer` empty: the
-    // system's player (RtMidi ports, real time), which the synthesizer joins.
-    Playback(QWidget& window, SettingsStore& settings, lv::Language lang, const PlayerFactory& makePlayer);
-    // Stops a playing song (all notes off) and takes the synthesizer down before the player.
+    // `window`: the parent of the synthesizer's windows and messages.
+    Playback(QWidget& window, SettingsStore& settings, lv::Language lang, const SessionFactory& makeSession);
+    // Stops a playing song (all notes off); the session takes its outputs down in order.
     ~Playback() override;
 
     // -- the song
     // The song the player walks; nullptr lets go of it (before the song is replaced).
     void SetSong(lv::Song* song);
     // The document changes the song's track lists only through this (never during a play step).
-    lv::TrackListGuard& TrackLists();
+    lv::TrackListGuard& TrackLists() { return *this; }
 
     // -- the transport
     struct Position {
@@ -52,14 +58,13 @@ public:
     bool Playing() const;
     // Starts playing from the time position; false when the output did not start.
     bool Play();
-    // While playing a pause: the stop messages go out and the position stays.
+    // While playing a pause: the stop messages go out and the position stays. While stopped the
+    // song goes back to its start.
     void Stop();
-    // The time position back to the song's start without moving the player (the second Stop).
-    void Rewind();
     // The player's cursors and the time position to `timeMs`.
     void Seek(int timeMs);
 
-    // -- how it sounds; taken on the player's next step, also while playing
+    // -- how it sounds; heard at once, also while playing
     void SetTransposition(int semitones);
     void SetTempoPercent(int percent);
     int TempoPercent() const;
@@ -90,11 +95,14 @@ public:
 signals:
     // The synthesizer (true) or a MIDI port (false) became the destination.
     void SynthesizerChosen(bool synthesizer);
+    // Playing reached the song's end by itself.
+    void SongEnded();
 
 private:
-    std::unique_ptr<PlayerHost> player_;
-    std::unique_ptr<PlayerTrackListGuard> trackLists_;
-    std::unique_ptr<SynthHost> synth_; // after the player: destroyed first
+    void ChangeTrackLists(const std::function<void()>& change) override;
+
+    std::unique_ptr<lv::PlaybackSession> session_;
+    std::unique_ptr<SynthHost> synth_; // after the session: destroyed first
 };
 
 } // namespace lvapp

@@ -14,7 +14,7 @@
 #include "Dialogs.h"
 #include "AppTitle.h"
 #include "SettingsStore.h"
-#include "PlayerHost.h"
+#include "PlaybackSession.h"
 #include "PortList.h"
 #include "SynthForm.h"
 #include "VolumeGain.h"
@@ -46,8 +46,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
-SynthHost::SynthHost(QWidget& window, PlayerHost& player, SettingsStore& settings, lv::Language lang)
-    : QObject(&window), window_(window), player_(player), settings_(settings), lang_(lang)
+SynthHost::SynthHost(QWidget& window, lv::PlaybackSession& session, SettingsStore& settings, lv::Language lang)
+    : QObject(&window), window_(window), session_(session), settings_(settings), lang_(lang)
 {
     setupTimer_.setSingleShot(true);
     setupTimer_.setInterval(100);
@@ -55,16 +55,12 @@ SynthHost::SynthHost(QWidget& window, PlayerHost& player, SettingsStore& setting
     pollTimer_.setInterval(100);
     connect(&pollTimer_, &QTimer::timeout, this, &SynthHost::PollLoading);
     const AppSettings& stored = settings_.Values();
-    player_.Player().VSTiEnabled = stored.VSTiEnabled;
 #ifdef LYRA_HAVE_SYNTH
     if (stored.VSTiEnabled) {
-        const QString programFolder = QCoreApplication::applicationDirPath();
-        const auto candidates = lv::SoundFontCandidates(
-            stored.SoundFontFile.toStdString(),
-            {(programFolder + QStringLiteral("/data/soundfonts")).toStdString(), LYRA_DATA_DIR "/soundfonts"});
-        soundFont_ = Q(lv::FindSoundFont(candidates, &lv::IsRegularFile));
+        soundFont_ = Q(lv::ChooseSoundFont(stored.SoundFontFile.toStdString(),
+                                            QCoreApplication::applicationDirPath().toStdString()));
         if (!soundFont_.isEmpty()) {
-            engine_ = std::make_unique<lv::SoundFontSynth>(lang_);
+            engine_ = session_.EnableSynthesizer();
             std::string name = stored.AudioOutDeviceName.toStdString();
             bool replaced = false;
             if (engine_->FindDevices(name, replaced)) {
@@ -76,19 +72,18 @@ SynthHost::SynthHost(QWidget& window, PlayerHost& player, SettingsStore& setting
                 setupTimer_.start();
                 return;
             }
-            engine_.reset();
+            session_.DisableSynthesizer();
+            engine_ = nullptr;
         }
     }
 #endif
     // No synthesizer in this run: switched off in memory only, and the ports decide.
     settings_.Adjust(&AppSettings::VSTiEnabled, false);
-    player_.Player().VSTiEnabled = false;
     EndSetup();
 }
 
-// At exit: the player has stopped; after a moment for its last messages the synthesizer window's
-// place is kept, the player lets go of the synthesizer, and the synthesizer goes down in order
-// (instrument, then the stream, then the push stream).
+// At exit (the player has stopped): a SoundFont still loading is waited for, and the synthesizer
+// window's place is kept. The session takes the synthesizer down after this.
 SynthHost::~SynthHost()
 {
     setupTimer_.stop();
@@ -97,21 +92,10 @@ SynthHost::~SynthHost()
     if (loader_ && loader_->future.valid())
         loader_->future.wait();
 #endif
-    if (player_.Player().Playing)
-        player_.Player().Stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (form_) {
         settings_.Set(&AppSettings::VSTiFormLeft, form_->x());
         settings_.Set(&AppSettings::VSTiFormTop, form_->y());
     }
-#ifdef LYRA_HAVE_SYNTH
-    if (engine_) {
-        player_.Player().SetEngine(nullptr);
-        engine_->SetPlayer(nullptr);
-        engine_->Shutdown();
-        engine_.reset();
-    }
-#endif
 }
 
 const AppSettings& SynthHost::Settings() const { return settings_.Values(); }
@@ -125,7 +109,7 @@ bool SynthHost::Loaded() const
 #endif
 }
 
-lv::SoundFontSynth* SynthHost::Engine() const { return engine_.get(); }
+lv::SoundFontSynth* SynthHost::Engine() const { return engine_; }
 
 TSynthForm* SynthHost::Form() const { return form_.data(); }
 
@@ -210,35 +194,19 @@ void SynthHost::PollLoading()
 // The destination at the end of the start-up: "SoundFont Synth" when it loaded, else a port.
 void SynthHost::EndSetup()
 {
-    lv::TMidiPlayer& player = player_.Player();
-    std::vector<lv::TDeviceList> list = player_.Ports();
     const bool loaded = Loaded();
     if (settings_.Values().VSTiEnabled) {
-#ifdef LYRA_HAVE_SYNTH
-        if (loaded)
-            lv::AppendSynthEntry(list, lv::kSynthDestinationName, true);
         std::string name;
-        const int chosen = lv::ChooseDestinationOnInstrumentPath(list, lv::kSynthDestinationName, name);
+        session_.ChooseStartDestinationWithSynthesizer(name);
         settings_.Adjust(&AppSettings::MidiOutputDeviceName, Q(name));
-        if (chosen >= 0 && list[std::size_t(chosen)].VSTi) {
-            player.SetEngine(engine_.get());
-            engine_->SetPlayer(&player);
-            player.VSTiLatency = std::int32_t(engine_->AudioBufferTime.load());
-            player.UseVSTi = true;
-            player_.StartTimer();
+        if (session_.SynthesizerChosen())
             emit SynthesizerChosen();
-        } else {
-            player.UseVSTi = false;
-            player.VSTiLatency = 0;
-            player_.SelectPort(chosen);
-        }
-#endif
     }
     if (wait_)
         wait_->Stop();
     if (!setupDone_ && QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    if (!setupDone_ && lv::ShowNoMidiInterface(player_.PortCount(), loaded))
+    if (!setupDone_ && lv::ShowNoMidiInterface(session_.PortCount(), loaded))
         ShowMessage(Q(lv::NoMidiInterfaceMessage(lang_)));
     setupDone_ = true;
 }

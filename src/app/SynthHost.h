@@ -1,9 +1,9 @@
 #pragma once
 // The built-in synthesizer's side of the window: at start it decides whether the synthesizer
 // plays in this run (enabled, a SoundFont found, an audio device that opens), builds the audio
-// chain 100 ms later, loads the SoundFont behind the progress window, adds "SoundFont Synth" to
-// the destinations and chooses the destination. It applies the volume, reverb and chorus, owns
-// the synthesizer window, and at exit takes the synthesizer down in its order.
+// stream 100 ms later, loads the SoundFont behind the progress window, and has the session add
+// "SoundFont Synth" to the destinations and choose the destination. It applies the volume, reverb
+// and chorus and owns the synthesizer window; the session owns the synthesizer itself.
 //
 // Threading: GUI thread only. The SoundFont is read on a helper thread; its result is taken over
 // on the GUI thread by the progress timer.
@@ -18,12 +18,12 @@
 class QWidget;
 
 namespace lv {
+class PlaybackSession;
 class SoundFontSynth;
 }
 
 namespace lvapp {
 
-class PlayerHost;
 class SettingsStore;
 class TSynthForm;
 class TWaitForm;
@@ -33,7 +33,7 @@ class SynthHost : public QObject {
     Q_OBJECT
 public:
     // `window`: the parent of the synthesizer's windows and messages.
-    SynthHost(QWidget& window, PlayerHost& player, SettingsStore& settings, lv::Language lang);
+    SynthHost(QWidget& window, lv::PlaybackSession& session, SettingsStore& settings, lv::Language lang);
     ~SynthHost() override;
 
     // The synthesizer plays in this run and its SoundFont is loaded.
@@ -73,10 +73,10 @@ private:
     void ShowMessage(const QString& text);
 
     QWidget& window_;
-    PlayerHost& player_;
+    lv::PlaybackSession& session_;
     SettingsStore& settings_;
     lv::Language lang_;
-    std::unique_ptr<lv::SoundFontSynth> engine_;
+    lv::SoundFontSynth* engine_ = nullptr; // the session's
     std::unique_ptr<Loader> loader_;
     QString soundFont_;
     bool setupDone_ = false;

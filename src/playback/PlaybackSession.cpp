@@ -2,9 +2,9 @@
 
 #include "PlayerThread.h"
 #include "QueuingSink.h"
+#include "SynthText.h"
 #ifdef LYRA_HAVE_SYNTH
 #include "SoundFontSynth.h"
-#include "SynthText.h"
 #endif
 
 namespace lv {
@@ -45,15 +45,20 @@ void PlaybackSession::FindPorts()
 {
     destinations_ = BuildPortList(outputs_ ? outputs_->ListPorts() : std::vector<RawPort>{});
     portCount_ = destinations_.size();
+    if (outputs_ && outputs_->SynthesizerStandIn())
+        AppendSynthEntry(destinations_, kSynthDestinationName, true);
 }
 
 MidiSink* PlaybackSession::SinkOf(int index)
 {
     const TDeviceList& entry = destinations_[std::size_t(index)];
+    if (entry.VSTi) {
 #ifdef LYRA_HAVE_SYNTH
-    if (entry.VSTi)
-        return synth_.get();
+        if (synth_)
+            return synth_.get();
 #endif
+        return outputs_ ? outputs_->SynthesizerStandIn() : nullptr;
+    }
     port_.reset();
     if (outputs_)
         port_ = outputs_->MakePort(entry);
@@ -88,13 +93,11 @@ int PlaybackSession::ChooseStartDestinationWithSynthesizer(std::string& savedNam
 #ifdef LYRA_HAVE_SYNTH
     if (synth_ && synth_->VSTiLoaded() && (destinations_.empty() || !destinations_.back().VSTi))
         AppendSynthEntry(destinations_, kSynthDestinationName, true);
+#endif
     const int chosen = ChooseDestinationOnInstrumentPath(destinations_, kSynthDestinationName, savedName);
     if (chosen >= 0)
         ChooseDestination(chosen);
     return chosen;
-#else
-    return ChooseStartDestination(savedName);
-#endif
 }
 
 bool PlaybackSession::SynthesizerChosen() const

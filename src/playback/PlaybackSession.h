@@ -33,6 +33,9 @@ public:
     virtual std::vector<RawPort> ListPorts() = 0;
     // An output for an entry of the destination list; nullptr when it cannot be had.
     virtual std::unique_ptr<MidiSink> MakePort(const TDeviceList& entry) = 0;
+    // A stand-in for the built-in synthesizer (window tests): listed as the synthesizer's entry
+    // from the start. The system has none; its synthesizer joins once it has loaded.
+    virtual MidiSink* SynthesizerStandIn() { return nullptr; }
 };
 
 struct SessionOptions {
@@ -51,7 +54,8 @@ public:
     PlaybackSession& operator=(const PlaybackSession&) = delete;
 
     // ---- destinations
-    // Looks the ports up (once at start: ports connected later are seen at the next start).
+    // Looks the ports up (once at start: ports connected later are seen at the next start), with
+    // the output system's stand-in synthesizer after them when it has one.
     void FindPorts();
     // The ports in list order, then the synthesizer once it is ready.
     const std::vector<TDeviceList>& Destinations() const { return destinations_; }

@@ -34,10 +34,10 @@ struct QueuedMessage {
 
 class TakeBackQueue {
 public:
-    // Room for at least `slots` messages and `arenaBytes` bytes of long messages (both rounded up
+    // Room for at least `messages` messages and `arenaBytes` bytes of long messages (both rounded up
     // to powers of two); `longestMessage` sizes the reader's copy of a long message.
-    TakeBackQueue(std::size_t slots, std::size_t arenaBytes, std::size_t longestMessage)
-        : slotCount_(PowerOfTwo(slots)), arenaSize_(PowerOfTwo(std::max<std::size_t>(arenaBytes, 16))),
+    TakeBackQueue(std::size_t messages, std::size_t arenaBytes, std::size_t longestMessage)
+        : slotCount_(PowerOfTwo(messages)), arenaSize_(PowerOfTwo(std::max<std::size_t>(arenaBytes, 16))),
           scratchSize_(std::max<std::size_t>(longestMessage, 4)), slots_(std::make_unique<Slot[]>(slotCount_)),
           arenaStart_(std::make_unique<std::uint64_t[]>(slotCount_)),
           arena_(std::make_unique<std::atomic<std::uint8_t>[]>(arenaSize_)),

@@ -148,18 +148,19 @@ inline QString WriteFile(const QString& path, const Bytes& bytes)
 
 } // namespace lvtest
 
-// ---- the player the window tests hand to the window ------------------------------------------
+// ---- the playback session the window tests hand to the window --------------------------------
 
 #include "Clock.h"
-#include "MidiPlayer.h"
 #include "MidiSink.h"
-#include "PlayerHost.h"
+#include "Playback.h"
+#include "PlaybackSession.h"
 
 namespace lvtest {
 
-// Keeps what the player sends; its port can be made to refuse opening.
+// Keeps what the player sends, at once; its port can be made to refuse opening.
 class SinkRecorder : public lv::MidiSink {
 public:
+    explicit SinkRecorder(const lv::Clock& clock) : clock_(clock) {}
     bool OpenWorks = true;
     bool IsOpen = false;
     int Opens = 0;
@@ -177,38 +178,97 @@ public:
         ++Closes;
         IsOpen = false;
     }
-    void PutShort(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override
+    std::int64_t NowNs() const override { return clock_.NowNs(); }
+    bool Put(std::int64_t, const std::uint8_t* bytes, std::size_t n, std::uint64_t) override
     {
         if (!IsOpen)
             throw lv::MidiSinkError(lv::SinkText::ShortNotOpen);
-        Sent.push_back({s, d1, d2});
-    }
-    void PutLong(const std::uint8_t* bytes, std::size_t n) override
-    {
-        if (!IsOpen)
-            throw lv::MidiSinkError(lv::SinkText::LongNotOpen);
         Sent.emplace_back(bytes, bytes + n);
+        return true;
     }
+
+private:
+    const lv::Clock& clock_;
 };
 
-// A player on a clock that moves only when the test says so; the test runs its tick.
-class TestPlayer : public lvapp::PlayerHost {
+// The outputs of a test session: its ports (`Ports` of them, or those named in `Names`), all
+// recorded in one sink on a clock that moves only when the test says so, and when `Synthesizer`
+// is set a stand-in for the built-in synthesizer with a sink of its own. The session owns it (so
+// it lives as long as the window); the test keeps a pointer, steps the player and reads the
+// position through it.
+class TestPlayer : public lv::OutputSystem {
 public:
     lv::VirtualClock Clock;
-    SinkRecorder Sink;
-    lv::TMidiPlayer P{Clock};
+    SinkRecorder Sink{Clock};
+    SinkRecorder SynthSink{Clock};
     std::size_t Ports = 1;
+    std::vector<std::string> Names;
+    bool Synthesizer = false;
+    std::vector<std::int32_t> Made; // the ports the session made an output for, by their index
+    lv::PlaybackSession* Session = nullptr;
 
-    TestPlayer() { P.SetSink(&Sink); }
-    lv::TMidiPlayer& Player() override { return P; }
-    std::size_t PortCount() const override { return Ports; }
+    std::vector<lv::RawPort> ListPorts() override
+    {
+        std::vector<lv::RawPort> out;
+        for (std::size_t i = 0; i < (Names.empty() ? Ports : Names.size()); ++i)
+            out.push_back({Names.empty() ? "Test Port " + std::to_string(i + 1) : Names[i], "ALSA", std::int32_t(i)});
+        return out;
+    }
+    std::unique_ptr<lv::MidiSink> MakePort(const lv::TDeviceList& entry) override
+    {
+        Made.push_back(entry.DeviceID);
+        return std::make_unique<Forward>(Sink);
+    }
+    lv::MidiSink* SynthesizerStandIn() override { return Synthesizer ? &SynthSink : nullptr; }
 
-    // `ms` of real time pass, and the timer thread's tick runs once.
+    // `ms` of real time pass, and the player's thread would run once.
     void Advance(int ms)
     {
         Clock.Advance(ms);
-        P.PlayerTimerTimer();
+        Session->Step();
     }
+    bool Playing() const { return Session->Snapshot().Playing; }
+    int TimePosition() const { return Session->Snapshot().TimePosition; }
+    int SongLength() const { return Session->Snapshot().SongLength; }
+
+    // A session on a test player; `made`, when given, is told the test player; `setUp` prepares
+    // it before the session looks at its ports.
+    static lvapp::SessionFactory Factory(TestPlayer** made = nullptr, std::size_t ports = 1,
+                                         std::function<void(TestPlayer&)> setUp = {})
+    {
+        return [made, ports, setUp](lv::Language lang) {
+            auto outputs = std::make_unique<TestPlayer>();
+            outputs->Ports = ports;
+            if (setUp)
+                setUp(*outputs);
+            TestPlayer* player = outputs.get();
+            lv::SessionOptions options;
+            options.Lang = lang;
+            options.Threaded = false;
+            auto session = std::make_unique<lv::PlaybackSession>(std::move(outputs), options);
+            player->Session = session.get();
+            if (made)
+                *made = player;
+            return session;
+        };
+    }
+
+private:
+    // The session's output for a port (it lets go of one when another is chosen): passes all on.
+    class Forward : public lv::MidiSink {
+    public:
+        explicit Forward(SinkRecorder& to) : to_(to) {}
+        bool Open() override { return to_.Open(); }
+        void Close() noexcept override { to_.Close(); }
+        std::int64_t NowNs() const override { return to_.NowNs(); }
+        bool Put(std::int64_t due, const std::uint8_t* b, std::size_t n, std::uint64_t tag) override
+        {
+            return to_.Put(due, b, n, tag);
+        }
+
+    private:
+        SinkRecorder& to_;
+    };
 };
 
 } // namespace lvtest
@@ -234,30 +294,25 @@ inline void StartWindowTest(FakeDialogs& dialogs, std::unique_ptr<QTemporaryDir>
     lvapp::ActivateStyle(lvapp::kStartStyle);
 }
 
-// A shown main window on the player `makePlayer` makes, with "bin" in `dir` as its program
+// A shown main window on the session `makeSession` makes, with "bin" in `dir` as its program
 // folder and without the start-up Open dialog.
-inline std::unique_ptr<lvapp::TMainForm> MakeTestWindow(const QTemporaryDir& dir, lvapp::PlayerFactory makePlayer)
+inline std::unique_ptr<lvapp::TMainForm> MakeTestWindow(const QTemporaryDir& dir, lvapp::SessionFactory makeSession)
 {
     lvapp::MainFormOptions o;
     o.ProgramFolder = dir.filePath("bin");
     o.StartUpTimer = false;
-    o.MakePlayer = std::move(makePlayer);
+    o.MakeSession = std::move(makeSession);
     QDir().mkpath(o.ProgramFolder);
     auto form = std::make_unique<lvapp::TMainForm>(lvapp::ReadSettingsAtStart(o.ProgramFolder), o);
     form->show();
     return form;
 }
 
-// The same on a recording player; `player`, when given, is told the window's player (the window
-// owns it).
+// The same on a recording session; `player`, when given, is told the test player (the window
+// owns it with its session).
 inline std::unique_ptr<lvapp::TMainForm> MakeTestWindow(const QTemporaryDir& dir, TestPlayer** player = nullptr)
 {
-    return MakeTestWindow(dir, [player](QString&) {
-        auto made = std::make_unique<TestPlayer>();
-        if (player)
-            *player = made.get();
-        return made;
-    });
+    return MakeTestWindow(dir, TestPlayer::Factory(player));
 }
 
 // Opens `song` through the Open menu as the user would (written to "song.mid" in `dir`).

@@ -72,7 +72,7 @@ private slots:
         MainFormOptions o;
         o.ProgramFolder = dir.filePath("bin");
         o.StartUpTimer = false;
-        o.MakePlayer = [](QString&) { return std::make_unique<TestPlayer>(); };
+        o.MakeSession = TestPlayer::Factory();
         InstanceManager first;
         QVERIFY(first.Claim({}));
         TMainForm form(ReadSettingsAtStart(o.ProgramFolder), o);

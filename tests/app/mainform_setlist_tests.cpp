@@ -172,7 +172,7 @@ private slots:
         player->Advance(500);
         Press(f.get(), Qt::Key_N);
         QCOMPARE(f->MidiFileName(), Song(2));
-        QVERIFY(!player->P.Playing);
+        QVERIFY(!player->Playing());
 
         // Enter in the list opens the entry there and does not start playing.
         f->activateWindow();
@@ -281,18 +281,18 @@ private slots:
             player->Advance(3000); // the time of the song's end passes
         } else if (ending == kBreaksOff) {
             PlayIntoTheMiddle(*f);
-            player->P.Stop(); // behind the window's back, as a failing port does
+            player->Session->Stop(); // behind the window's back, as a failing port does
             f->DisplayTimerTimer();
         } else {
             PlayToTheEnd(*f);
-            QVERIFY(!player->P.Playing); // never at once: after the pause, which runs on the event loop
+            QVERIFY(!player->Playing()); // never at once: after the pause, which runs on the event loop
         }
         QCOMPARE(f->MidiFileName(), Song(loaded));
         QCOMPARE(BoldRows(*f), QList<int>{loaded});
         QTest::qWait(50); // the window's own timers run: the display's and the pause's
         QCOMPARE(dialogs.Messages.size(), std::size_t(ending == kBreaksOff ? 1 : 0)); // "Premature Stop ..." 
         QCOMPARE(f->MidiFileName(), Song(loaded));
-        QCOMPARE(bool(player->P.Playing), plays);
+        QCOMPARE(player->Playing(), plays);
         if (plays)
             QCOMPARE(Find<QLabel>(*f, "PlayLED")->property("On").toBool(), true);
         f->Btn_StopClick();

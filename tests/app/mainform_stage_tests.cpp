@@ -94,7 +94,7 @@ private slots:
         Press(f.get(), Qt::Key_Up);
         Press(f.get(), Qt::Key_Up);
         QCOMPARE(spin->text(), QStringLiteral("+2"));
-        QCOMPARE(player->P.Transposition.load(), 2);
+        QCOMPARE(player->Session->Transposition(), 2);
         QCOMPARE(Find<QLabel>(*f, "L_Key")->text(), QStringLiteral("G"));
         QCOMPARE(FirstLine(*f), QStringLiteral("G    D/F# Em"));
         for (int i = 0; i < 3; ++i)
@@ -116,13 +116,13 @@ private slots:
         QCOMPARE(spin->value(), 100);
         Press(f.get(), Qt::Key_Right);
         QCOMPARE(spin->value(), 105);
-        QCOMPARE(player->P.TempoPercent.load(), 105);
+        QCOMPARE(player->Session->TempoPercent(), 105);
         for (int i = 0; i < 20; ++i)
             Press(f.get(), Qt::Key_Left);
         QCOMPARE(spin->value(), 50);
-        QCOMPARE(player->P.TempoPercent.load(), 50);
+        QCOMPARE(player->Session->TempoPercent(), 50);
         spin->setValue(93); // typed: lands on the grid
-        QCOMPARE(player->P.TempoPercent.load(), 95);
+        QCOMPARE(player->Session->TempoPercent(), 95);
     }
 
     void positionAndHighlightFollowTheTempo()

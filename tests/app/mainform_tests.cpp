@@ -76,7 +76,7 @@ class MainFormTests : public QObject {
             o.ProgramFolder = dir->filePath("bin");
         QDir().mkpath(o.ProgramFolder);
         // The window plays to a recording output, never to the machine's MIDI ports.
-        o.MakePlayer = [](QString&) { return std::make_unique<TestPlayer>(); };
+        o.MakeSession = TestPlayer::Factory();
         auto form = std::make_unique<TMainForm>(ReadSettingsAtStart(o.ProgramFolder), o);
         form->show();
         return form;

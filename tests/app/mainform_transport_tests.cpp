@@ -40,12 +40,7 @@ class MainFormTransportTests : public QObject {
         MainFormOptions o;
         o.ProgramFolder = dir->filePath("bin");
         o.StartUpTimer = false;
-        o.MakePlayer = [this, ports](QString&) {
-            auto p = std::make_unique<TestPlayer>();
-            p->Ports = ports;
-            player = p.get();
-            return p;
-        };
+        o.MakeSession = TestPlayer::Factory(&player, ports);
         QDir().mkpath(o.ProgramFolder);
         auto form = std::make_unique<TMainForm>(ReadSettingsAtStart(o.ProgramFolder), o);
         form->show();
@@ -127,7 +122,7 @@ private slots:
         QVERIFY(MenusEnabled(*f));
 
         f->Btn_PlayClick();
-        QVERIFY(player->P.Playing);
+        QVERIFY(player->Playing());
         QCOMPARE(Lamp(*f), lime);
         QVERIFY(!MenusEnabled(*f));
         QVERIFY(Find<QTimer>(*f, "DisplayTimer")->isActive());
@@ -138,8 +133,8 @@ private slots:
         QCOMPARE(Find<QLabel>(*f, "L_SongPosition")->toolTip(), QString("Tempo: 120"));
 
         f->Btn_StopClick(); // pause
-        QVERIFY(!player->P.Playing);
-        QCOMPARE(player->P.TimePosition.load(), 1200);
+        QVERIFY(!player->Playing());
+        QCOMPARE(player->TimePosition(), 1200);
         QCOMPARE(slider->value(), 1200);
         QCOMPARE(Lamp(*f), silver);
         QVERIFY(MenusEnabled(*f));
@@ -152,7 +147,7 @@ private slots:
         QCOMPARE(slider->value(), 1500);
         f->Btn_StopClick();
         f->Btn_StopClick(); // rewind
-        QCOMPARE(player->P.TimePosition.load(), 0);
+        QCOMPARE(player->TimePosition(), 0);
         QCOMPARE(slider->value(), 0);
         QCOMPARE(slider->toolTip(), QString("0 ms"));
         // The slider going back to 0 shows the start as the position display writes it.
@@ -236,7 +231,7 @@ private slots:
         slider->setValue(timeMs);
         QCOMPARE(slider->toolTip(), hint);
         QCOMPARE(Find<QLabel>(*f, "L_SongPosition")->text(), label);
-        QVERIFY(!player->P.Playing);
+        QVERIFY(!player->Playing());
     }
 
     void naturalEndShowsNoMessageAndReturnsToTheStart()
@@ -247,8 +242,8 @@ private slots:
         PlayFor(*f, 1000);
         PlayFor(*f, 3000); // past the end at 4000 ms
         QVERIFY(dialogs.Messages.empty());
-        QVERIFY(!player->P.Playing);
-        QCOMPARE(player->P.TimePosition.load(), 0);
+        QVERIFY(!player->Playing());
+        QCOMPARE(player->TimePosition(), 0);
         QCOMPARE(slider->value(), 0);
         QCOMPARE(slider->toolTip(), QString("0 ms"));
         QCOMPARE(Find<QLabel>(*f, "L_SongPosition")->text(), QString("1.01"));
@@ -262,7 +257,7 @@ private slots:
         // And the next Play starts from the beginning, not from the end.
         f->Btn_PlayClick();
         PlayFor(*f, 100);
-        QVERIFY(player->P.Playing);
+        QVERIFY(player->Playing());
     }
 
     void prematureStopShowsWhereItStopped_data()
@@ -282,7 +277,7 @@ private slots:
         f->Btn_PlayClick();
         if (portOpens) {
             PlayFor(*f, 1000);
-            player->P.Stop(); // playing ends behind the window's back
+            player->Session->Stop(); // playing ends behind the window's back
         }
         f->DisplayTimerTimer();
         QStringList shown;
@@ -292,7 +287,7 @@ private slots:
         }
         QCOMPARE(shown, messages);
         QVERIFY(!f->IgnorePlayerCommands());
-        QCOMPARE(player->P.TimePosition.load(), 0);
+        QCOMPARE(player->TimePosition(), 0);
         QCOMPARE(Lamp(*f), QColor("silver"));
         QVERIFY(MenusEnabled(*f));
         QCOMPARE(Find<TNewTrackBar>(*f, "PosSlider")->value(), 0);
@@ -325,8 +320,8 @@ private slots:
             Press(f.get(), modifierKey);
         auto* b = Find<QPushButton>(*f, button.toLatin1().constData());
         QTest::mousePress(b, Qt::LeftButton);
-        QVERIFY(!player->P.Playing); // paused for the seek
-        QCOMPARE(player->P.TimePosition.load(), 1000);
+        QVERIFY(!player->Playing()); // paused for the seek
+        QCOMPARE(player->TimePosition(), 1000);
         QVERIFY(transport->isActive());
         f->TransportTimerTimer();
         f->TransportTimerTimer();
@@ -334,8 +329,8 @@ private slots:
         QCOMPARE(Find<TNewTrackBar>(*f, "PosSlider")->value(), seekedTo);
         QTest::mouseRelease(b, Qt::LeftButton);
         QVERIFY(!transport->isActive());
-        QCOMPARE(player->P.TimePosition.load(), seekedTo);
-        QVERIFY(!player->P.Playing);
+        QCOMPARE(player->TimePosition(), seekedTo);
+        QVERIFY(!player->Playing());
         if (modifierKey)
             Release(f.get(), modifierKey);
         // The modifier let go, the next run is at the plain speed again.
@@ -368,12 +363,12 @@ private slots:
         f->Btn_PlayClick();
         PlayFor(*f, 1000);
         QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(thumb(), y));
-        QVERIFY(!player->P.Playing);
+        QVERIFY(!player->Playing());
         QVERIFY(!transport->isActive());
         slider->setValue(2000); // dragged
         QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(thumb(), y));
-        QVERIFY(player->P.Playing);
-        QCOMPARE(player->P.TimePosition.load(), 2000);
+        QVERIFY(player->Playing());
+        QCOMPARE(player->TimePosition(), 2000);
         f->Btn_StopClick();
 
         QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(thumb() + 20, y));
@@ -382,8 +377,8 @@ private slots:
         QCOMPARE(slider->value(), 2300); // forwards
         QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(thumb() + 20, y));
         QVERIFY(!transport->isActive());
-        QCOMPARE(player->P.TimePosition.load(), 2300);
-        QVERIFY(!player->P.Playing); // it was not playing when grabbed
+        QCOMPARE(player->TimePosition(), 2300);
+        QVERIFY(!player->Playing()); // it was not playing when grabbed
 
         QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(thumb() - 6, y));
         QVERIFY(transport->isActive());
@@ -418,12 +413,12 @@ private slots:
         auto f = MakeForm();
         Press(f.get(), key, m);
         Release(f.get(), key, m);
-        QCOMPARE(bool(player->P.Playing), plays);
+        QCOMPARE(player->Playing(), plays);
         f->Btn_PlayClick();
         PlayFor(*f, 100);
         Press(f.get(), key, m);
         Release(f.get(), key, m);
-        QCOMPARE(bool(player->P.Playing), !stops);
+        QCOMPARE(player->Playing(), !stops);
     }
 
     // A key held down repeats; the player acts on the first press only.
@@ -431,15 +426,15 @@ private slots:
     {
         auto f = MakeForm();
         Press(f.get(), Qt::Key_Space);
-        QVERIFY(player->P.Playing);
+        QVERIFY(player->Playing());
         for (int i = 0; i < 3; ++i) { // X11 repeats as release and press pairs
             Key(f.get(), QEvent::KeyRelease, Qt::Key_Space, {}, true);
             Key(f.get(), QEvent::KeyPress, Qt::Key_Space, {}, true);
         }
-        QVERIFY(player->P.Playing);
+        QVERIFY(player->Playing());
         Release(f.get(), Qt::Key_Space);
         Press(f.get(), Qt::Key_Space);
-        QVERIFY(!player->P.Playing);
+        QVERIFY(!player->Playing());
 
         // Page Up held: the seek runs through the repeats and ends with the real release.
         auto* transport = Find<QTimer>(*f, "TransportTimer");
@@ -452,7 +447,7 @@ private slots:
         f->TransportTimerTimer();
         Release(f.get(), Qt::Key_PageUp);
         QVERIFY(!transport->isActive());
-        QCOMPARE(player->P.TimePosition.load(), 600); // two ticks from the start
+        QCOMPARE(player->TimePosition(), 600); // two ticks from the start
     }
 
     void numericMinusRewindsUntilReleased()
@@ -462,7 +457,7 @@ private slots:
         Press(f.get(), Qt::Key_Minus, Qt::KeypadModifier);
         f->TransportTimerTimer();
         Release(f.get(), Qt::Key_Minus, Qt::KeypadModifier);
-        QCOMPARE(player->P.TimePosition.load(), 700);
+        QCOMPARE(player->TimePosition(), 700);
         Press(f.get(), Qt::Key_Minus); // the minus of the letter keys seeks nothing
         QVERIFY(!Find<QTimer>(*f, "TransportTimer")->isActive());
     }
@@ -503,7 +498,7 @@ private slots:
             SetDialogs(&dialogs);
             QCOMPARE(pressing.OpenRequests.size(), std::size_t(1));
             QVERIFY(!pressing.playedWhileOpen);
-            QVERIFY(!player->P.Playing);
+            QVERIFY(!player->Playing());
             return;
         } else if (owner == "EditingChords") {
             Find<QAction>(*f, "MainMenu_TextEditChords")->trigger();
@@ -515,10 +510,10 @@ private slots:
             emit Find<QMenu>(*f, "MainMenu_Datei")->hovered(Find<QAction>(*f, "MainMenu_DateiOeffnen"));
         }
         Press(f.get(), Qt::Key_Return);
-        QVERIFY(!player->P.Playing);
+        QVERIFY(!player->Playing());
         if (owner == "menu") {
             Press(f.get(), Qt::Key_P); // other keys still work
-            QVERIFY(player->P.Playing);
+            QVERIFY(player->Playing());
         }
     }
 
@@ -532,7 +527,7 @@ private slots:
         QKeyEvent press(QEvent::KeyPress, Qt::Key_P, {}, QStringLiteral("p"));
         QCoreApplication::sendEvent(edit.windowHandle(), &press);
         QCOMPARE(edit.text(), QString("p"));
-        QVERIFY(player->P.Playing);
+        QVERIFY(player->Playing());
     }
 
     void messagesKeepTheKeysOff()
@@ -566,7 +561,7 @@ private slots:
         t.End(0);
         dialogs.FileToChoose = WriteFile(dir->filePath("other.mid"), Smf(0, 480, {t}));
         f->findChild<QAction*>("MainMenu_DateiOeffnen")->trigger();
-        QCOMPARE(Find<TNewTrackBar>(*f, "PosSlider")->maximum(), player->P.SongLength.load());
+        QCOMPARE(Find<TNewTrackBar>(*f, "PosSlider")->maximum(), player->SongLength());
         f->Btn_PlayClick();
         PlayFor(*f, 10);
         const std::vector<std::uint8_t> noteOn{0x90, 72, 90};
@@ -590,7 +585,7 @@ private slots:
         dialogs.Answers = {true};
         QVERIFY(f->close());
         QCOMPARE(AllNotesOff(*sink), before + 16);
-        QVERIFY(!player->P.Playing);
+        QVERIFY(!player->Playing());
     }
 
     void volume_data()

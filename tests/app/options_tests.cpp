@@ -28,24 +28,6 @@ namespace {
 constexpr const char* kPlainPage = "Hello world\nsing along\n";
 constexpr const char* kXFPage = "C  G  Am F \nHello world\nC    G    \nsing along\n";
 
-// Two ports of the same name and, as a run with a loaded synthesizer lists it, "SoundFont Synth".
-class DestinationPlayer : public TestPlayer {
-public:
-    std::vector<int>* Selected = nullptr;
-    std::vector<lv::TDeviceList> Ports() const override
-    {
-        std::vector<lv::TDeviceList> list(4);
-        const char* names[] = {"Alpha", "Beta", "Beta", "SoundFont Synth"};
-        for (int i = 0; i < 4; ++i) {
-            list[std::size_t(i)].Name = names[i];
-            list[std::size_t(i)].DeviceID = i < 3 ? i : 100;
-        }
-        list[3].VSTi = true;
-        return list;
-    }
-    void SelectPort(int index) override { Selected->push_back(index); }
-};
-
 QStringList Items(const QListWidget* list)
 {
     QStringList items;
@@ -395,14 +377,14 @@ private slots:
     void destinationSwitch()
     {
         StoreRaw("MidiOutputDeviceName", "Beta");
-        std::vector<int> selected;
-        DestinationPlayer* player = nullptr; // owned by the window
-        auto f = MakeTestWindow(*dir, [&selected, &player](QString&) {
-            auto p = std::make_unique<DestinationPlayer>();
-            p->Selected = &selected;
-            player = p.get();
-            return p;
-        });
+        // Two ports of the same name and, as a run with a loaded synthesizer lists it,
+        // "SoundFont Synth".
+        TestPlayer* player = nullptr; // owned by the window
+        auto f = MakeTestWindow(*dir, TestPlayer::Factory(&player, 0, [](TestPlayer& p) {
+            p.Names = {"Alpha", "Beta", "Beta"};
+            p.Synthesizer = true;
+        }));
+        player->Made.clear(); // the start-up's own choice of the saved port
         TOptionsForm* w = ShowOptions(*f);
         QVERIFY(w);
         QCOMPARE(w->CB_MidiOutput->count(), 4);
@@ -420,17 +402,17 @@ private slots:
         QCOMPARE(w->MidiOutputDeviceName, QString("SoundFont Synth"));
         QVERIFY(w->CB_AudioOutput->isVisible() && w->L_AudioPort->isVisible());
         QVERIFY(FindNamed(*f, "L_Volume")->isVisible());
-        QVERIFY(player->P.UseVSTi);
+        QVERIFY(player->Session->SynthesizerChosen());
         QVERIFY(w->height() > portHeight);
         QVERIFY(w->Btn_Close->y() > portButtons);
         QVERIFY(w->GB_MidiOutput->height() > portGroup);
         QVERIFY(w->GB_MidiOutput->geometry().bottom() < w->Btn_Close->y());
-        QVERIFY(selected.empty());
+        QVERIFY(player->Made.empty());
 
         w->CB_MidiOutput->setCurrentIndex(0);
         emit w->CB_MidiOutput->activated(0);
-        QCOMPARE(selected, std::vector<int>{0});
-        QVERIFY(!player->P.UseVSTi);
+        QCOMPARE(player->Made, std::vector<std::int32_t>{0});
+        QVERIFY(!player->Session->SynthesizerChosen());
         QVERIFY(!FindNamed(*f, "L_Volume")->isVisible());
         QVERIFY(!w->CB_AudioOutput->isVisible());
         QCOMPARE(w->height(), portHeight);
@@ -439,7 +421,7 @@ private slots:
         w->CB_MidiOutput->setCurrentIndex(3);
         emit w->CB_MidiOutput->activated(3);
         w->Btn_Cancel->click();
-        QVERIFY(player->P.UseVSTi);
+        QVERIFY(player->Session->SynthesizerChosen());
         QVERIFY(!StoredRaw("MidiOutputDeviceName").toString().isEmpty());
         QCOMPARE(StoredRaw("MidiOutputDeviceName").toString(), QString("Beta"));
 
@@ -464,11 +446,11 @@ private slots:
         QVERIFY(w);
         f->KeyHookAppKeyDown(Qt::Key_Space, Qt::NoModifier, false);
         f->KeyHookAppKeyUp(Qt::Key_Space, Qt::NoModifier, false);
-        QVERIFY(!player->P.Playing);
+        QVERIFY(!player->Playing());
         w->Btn_Cancel->click();
         f->KeyHookAppKeyDown(Qt::Key_Space, Qt::NoModifier, false);
         f->KeyHookAppKeyUp(Qt::Key_Space, Qt::NoModifier, false);
-        QVERIFY(player->P.Playing);
+        QVERIFY(player->Playing());
     }
 };
 
