@@ -2,6 +2,7 @@
 tests run side by side), its port list, and waiting for a condition."""
 import os
 import subprocess
+import threading
 import time
 
 
@@ -25,6 +26,8 @@ class JackServer:
         self.args = ["jackd", "-n", name, "-S", "--no-realtime", "-t", "10000", "-d", "dummy", "-r", str(rate),
                      "-p", str(period)]
         self.process = None
+        self.reader = None
+        self.tail = b""
 
     def ports(self):
         r = subprocess.run(["jack_lsp"], env=self.env, capture_output=True, text=True)
@@ -35,13 +38,28 @@ class JackServer:
         # Synchronous mode: the server waits for a late client instead of dropping its cycle
         # (without real-time priority on a busy machine, clients are sometimes late).
         self.process = subprocess.Popen(self.args, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        # jackd reports every XRun on stderr; a pipe nobody empties fills up, jackd blocks in its
+        # write and the clients hang. Read it all the time, keeping only the end for why_not.
+        self.reader = threading.Thread(target=self._drain, args=(self.process.stderr,), daemon=True)
+        self.reader.start()
         if wait_for(lambda: any(p.startswith("system:") for p in self.ports()), 10):
             return True
         self.process.kill()
+        self.process.wait()
         return False
 
+    TAIL_BYTES = 4096
+
+    def _drain(self, stream):
+        for chunk in iter(lambda: stream.read1(65536), b""):
+            self.tail = (self.tail + chunk)[-self.TAIL_BYTES:]
+
     def why_not(self):
-        return self.process.stderr.read().decode()[-500:] if self.process.poll() is not None else ""
+        """The end of what jackd wrote, once it has ended."""
+        if self.process.poll() is None:
+            return ""
+        self.reader.join(5)
+        return self.tail.decode(errors="replace")[-500:]
 
     def stop(self):
         if self.process is None or self.process.poll() is not None:
