@@ -54,6 +54,7 @@ bool AudioFileWriter::Open(const std::string& path, int rate)
     impl_->file = sf_open(impl_->temp.c_str(), SFM_WRITE, &info);
     if (!impl_->file) {
         error_ = path + ": " + sf_strerror(nullptr);
+        std::remove(impl_->temp.c_str()); // in case the file was made before the format failed
         return false;
     }
     // Loud passages are clipped, never wrapped round.
