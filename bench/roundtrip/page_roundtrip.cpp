@@ -4,6 +4,11 @@
 // beyond ASCII, deterministic), saves each song that opens in format 0 and 1 as the program
 // does, reopens the saved file and compares the page (as the text view shows it) and the lyrics
 // encoding. Prints each difference and a summary; exit 0 when every page came back the same.
+// A beat grid has no closing line break, and reading gives every page one: that is counted
+// apart, not as a difference. Build: -DLYRA_BENCH=ON, target page_roundtrip.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -161,7 +166,6 @@ int main(int argc, char** argv)
     fs::remove(saved);
     std::cout << tried << " files (" << files.size() << " real, the rest mutated), " << savedCount
               << " saves (format 0 and 1), " << differ << " came back with another page\n";
-    // The closing line break a beat grid gains is counted apart and is not a difference.
     for (const auto& [kind, n] : kinds)
         std::cout << "  " << n << " " << kind << '\n';
     return differ == 0 ? 0 : 1;
