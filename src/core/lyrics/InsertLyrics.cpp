@@ -55,10 +55,10 @@ bool StartsWithMark(std::string_view text, const LyricMarks& marks)
 
 // The lyric events that read back as exactly these pieces, so a saved song shows the same page
 // again. Mostly one event a piece; but reading takes one blank from a piece that ends a line
-// (or the page), so such a piece gets one more, and a piece starting with a mark is kept from being read as
-// one: at a line start it shares the event of its line break ("\r%text", whose text after the
-// return is taken as it is), as the first piece it follows a "/" that starts no line, and
-// within a line it joins the syllable before it.
+// (or the page), so such a piece gets one more; and a piece that starts with a mark must not
+// be read as one: at a line start it shares the event of its line break ("\r%text", whose
+// text after the return is taken as it is), as the first piece it follows a "/" that starts
+// no line, and within a line it joins the syllable before it.
 std::vector<Lyric> LyricsFor(const std::vector<const THyphens*>& pieces, const LyricMarks& marks)
 {
     std::vector<Lyric> out;

@@ -120,7 +120,8 @@ void ChooseLyricsSource(Song& song, const LyricsSourceOptions& options, Language
             karaokeWords = AdoptKaraokeText(song, karaoke) > 0;
     }
 
-    const std::string named = CanonicalEncodingName(TakeEncodingMark(song));
+    const std::string mark = TakeEncodingMark(song);
+    const std::string named = mark.empty() ? std::string() : CanonicalEncodingName(mark);
     if (options.Encoding.empty() || options.Encoding == kAutoEncoding) {
         song.LyricsEncoding = named.empty() ? DetectedLyricsEncoding(song) : named;
     } else {
