@@ -469,7 +469,9 @@ class TransposeCli(unittest.TestCase):
         self.assertEqual((o_keys, keys), (["G"], ["A"]))
         # XF roots: high nibble the accidental (3 natural), low nibble the letter (5 G, 6 A).
         self.assertEqual((o_roots[0], roots[0]), (0x35, 0x36))
-        self.assertTrue(lyrics.startswith(" A                 D         A    \nAmazing grace"), lyrics[:80])
+        # A line's closing blanks go into the file with one more, which reading takes away.
+        self.assertTrue(lyrics.startswith(" A                 D         A     \nAmazing grace"), lyrics[:80])
+        self.assertTrue(run("page", path).stdout.startswith(" A                 D         A    \nAmazing grace"))
 
     def test_chords_and_export_show_the_new_key(self):
         shown = json.loads(run("chords", self.DEMO, "--from", "xf", "--transpose", "-1", "--json").stdout)
