@@ -304,6 +304,28 @@ TEST(OfflineRender, FromStartsWithTheChaseStateAndWritesAWav)
     EXPECT_NE(lv::AudioFileWriter::FormatForPath("x.FLAC"), 0);
 }
 
+TEST(AudioFileWriter, SixteenBitFilesRoundToTheNearestStepAndClip)
+{
+    // Below -90 dBFS (a step is -90.3 dBFS) a sample is at most one step from silence, on
+    // either side; loud ones are clipped.
+    const std::vector<float> frames = {-3.1e-5f, 3.1e-5f, -1e-6f, 1e-6f, 0.5f, -0.5f, 1.5f, -1.5f};
+    const std::string path = (std::filesystem::temp_directory_path() / "lyravane-rounding-test.wav").string();
+    lv::AudioFileWriter writer;
+    ASSERT_TRUE(writer.Open(path, 44100)) << writer.Error();
+    ASSERT_TRUE(writer.Write(frames.data(), frames.size() / 2));
+    ASSERT_TRUE(writer.Commit()) << writer.Error();
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    const std::size_t data = bytes.find("data");
+    ASSERT_NE(data, std::string::npos);
+    ASSERT_GE(bytes.size(), data + 8 + frames.size() * 2);
+    std::vector<int> samples;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        samples.push_back(std::int16_t(std::uint8_t(bytes[data + 8 + 2 * i]) | (std::uint8_t(bytes[data + 9 + 2 * i]) << 8)));
+    EXPECT_EQ(samples, (std::vector<int>{-1, 1, 0, 0, 16384, -16384, 32767, -32768}));
+}
+
 TEST(SoundFontErrors, MissingOrNotASoundFontGivesAClearMessage)
 {
     const std::string dir = std::filesystem::temp_directory_path().string();
