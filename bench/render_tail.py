@@ -13,7 +13,8 @@ import tempfile
 import wave
 
 CLI = sys.argv[1] if len(sys.argv) > 1 else "build/bin/lyravane-cli"
-DIR = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(__file__), "..", "..", "shared", "testdata", "real")
+DIR = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(__file__), "..", "..", "shared",
+                                                         "testdata", "real")
 RATE = 44100
 
 

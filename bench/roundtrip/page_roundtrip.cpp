@@ -52,8 +52,10 @@ std::vector<std::size_t> LyricDataOffsets(const std::string& bytes)
 
 std::string Mutant(const std::string& bytes, const std::vector<std::size_t>& lyricData, std::mt19937& rng)
 {
-    static const std::string kInteresting =
-        std::string("\x00\x01\x05\x09\x0A\x0D\x1B\x1F\x7F /%\\<", 15) + "\x81\x8D\x90\x9D\xC3\xA9\xD0\xE8\xF0\xFF\xBD\xBF\xEF";
+    // Control characters, blanks and marks, bytes Windows-1252 leaves undefined, letters beyond
+    // ASCII and pieces of UTF-8.
+    static const std::string kInteresting = std::string("\x00\x01\x05\x09\x0A\x0D\x1B\x1F\x7F /%\\<", 15)
+                                            + "\x81\x8D\x90\x9D\xC3\xA9\xD0\xE8\xF0\xFF\xBD\xBF\xEF";
     std::string m = bytes;
     std::uniform_int_distribution<int> count(1, 4);
     const int n = count(rng);

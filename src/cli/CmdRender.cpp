@@ -115,7 +115,8 @@ int Render(lv::Song& song, const std::string& out, const std::string& soundFontG
         }
         ProgressBar bar(::isatty(STDERR_FILENO) == 1);
         StoppableSink sink(writer);
-        const bool ok = lv::RenderSong(song, *instrument, {from, to, tempo}, sink, stats, [&bar](double s) { bar.Show(s); });
+        const auto progress = [&bar](double share) { bar.Show(share); };
+        const bool ok = lv::RenderSong(song, *instrument, {from, to, tempo}, sink, stats, progress);
         bar.Done();
         if (gStopSignal != 0)
             std::fprintf(stderr, "%s: interrupted, nothing written\n", out.c_str());

@@ -321,8 +321,10 @@ TEST(AudioFileWriter, SixteenBitFilesRoundToTheNearestStepAndClip)
     ASSERT_NE(data, std::string::npos);
     ASSERT_GE(bytes.size(), data + 8 + frames.size() * 2);
     std::vector<int> samples;
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        samples.push_back(std::int16_t(std::uint8_t(bytes[data + 8 + 2 * i]) | (std::uint8_t(bytes[data + 9 + 2 * i]) << 8)));
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const std::size_t at = data + 8 + 2 * i; // little-endian 16 bits
+        samples.push_back(std::int16_t(std::uint8_t(bytes[at]) | (std::uint8_t(bytes[at + 1]) << 8)));
+    }
     EXPECT_EQ(samples, (std::vector<int>{-1, 1, 0, 0, 16384, -16384, 32767, -32768}));
 }
 

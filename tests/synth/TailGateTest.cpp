@@ -67,11 +67,13 @@ TEST(TailGate, ClosesAfterAHundredMillisecondsBelowMinusNinetyDbfs)
         {"rings for 250 ms", Join({Repeat(loud, 250), Repeat(0, 300)}), false, 350, true},
         {"a quiet stretch of 99 ms does not end it",
          Join({Repeat(loud, 10), Repeat(0, 99), Repeat(loud, 1), Repeat(0, 200)}), false, 210, true},
-        {"just above -90 dBFS is still sound", Join({Repeat(justAudible, 50), Repeat(justQuiet, 150)}), false, 150, true},
+        {"just above -90 dBFS is still sound",
+         Join({Repeat(justAudible, 50), Repeat(justQuiet, 150)}), false, 150, true},
         {"one channel sounding is enough", Join({Repeat(loud, 40), Repeat(0, 150)}), true, 140, true},
         {"not yet died away", Join({Repeat(loud, 20), Repeat(0, 99)}), false, 119, false},
         {"never dies away: cut at 10 s", Repeat(loud, 12000), false, 10000, true},
-        {"a NaN counts as sound", Join({Repeat(std::numeric_limits<float>::quiet_NaN(), 5), Repeat(0, 100)}), false, 105, true},
+        {"a NaN counts as sound",
+         Join({Repeat(std::numeric_limits<float>::quiet_NaN(), 5), Repeat(0, 100)}), false, 105, true},
     };
     for (const Case& c : cases) {
         for (std::size_t block : {1u, 64u, 1000u}) {

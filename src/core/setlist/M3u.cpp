@@ -140,9 +140,9 @@ std::string OneLine(std::string_view s)
 // UTF-8 (another line would be read in the Windows code page).
 bool ReadsBackPlain(std::string_view path)
 {
+    const auto control = [](char c) { return IsControl(static_cast<unsigned char>(c)); };
     return !path.empty() && Trim(path) == path && path.front() != '#' && !StartsWithNoCase(path, "file:")
-           && !IsUrl(path) && std::none_of(path.begin(), path.end(), [](char c) { return IsControl(static_cast<unsigned char>(c)); })
-           && IsUtf8(path);
+           && !IsUrl(path) && std::none_of(path.begin(), path.end(), control) && IsUtf8(path);
 }
 
 // An absolute path that would not read back plain goes into the list as a file:// URL, with the
@@ -210,7 +210,8 @@ std::vector<SetListEntry> ParseM3u(std::string_view bytes, const std::string& li
             if (StartsWithNoCase(raw, "#EXTINF:")) {
                 const std::string line = Utf8Line(raw);
                 const std::size_t comma = line.find(',');
-                title = comma == std::string::npos ? std::string() : std::string(Trim(std::string_view(line).substr(comma + 1)));
+                title = comma == std::string::npos ? std::string()
+                                                   : std::string(Trim(std::string_view(line).substr(comma + 1)));
             }
             continue;
         }

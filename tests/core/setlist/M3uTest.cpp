@@ -11,7 +11,10 @@ namespace fs = std::filesystem;
 
 namespace lv {
 // Entries in failure messages as text, not bytes.
-void PrintTo(const SetListEntry& e, std::ostream* os) { *os << '{' << testing::PrintToString(e.Path) << ", " << testing::PrintToString(e.Title) << '}'; }
+void PrintTo(const SetListEntry& e, std::ostream* os)
+{
+    *os << '{' << testing::PrintToString(e.Path) << ", " << testing::PrintToString(e.Title) << '}';
+}
 } // namespace lv
 
 namespace {
