@@ -125,7 +125,7 @@ void LetTheTailRingOut(lv::PlaybackSession& session)
 {
     lv::SoundFontSynth& synth = *session.Synthesizer();
     const int signals = gSignals.load();
-    const auto cap = std::chrono::steady_clock::now() + std::chrono::milliseconds(lv::SoundFontSynth::kTailCapMs + 500);
+    const auto cap = std::chrono::steady_clock::now() + std::chrono::milliseconds(lv::TailGate::kCapMs + 500);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     while (gSignals.load() <= signals && synth.Rendering() && std::chrono::steady_clock::now() < cap)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

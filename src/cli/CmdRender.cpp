@@ -2,7 +2,10 @@
 #ifdef LYRA_HAVE_RENDER
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 
 #include "AudioFileWriter.h"
@@ -14,6 +17,47 @@
 
 namespace lvcli {
 namespace {
+
+// The signal that asked the rendering to stop, 0 while none did.
+std::atomic<int> gStopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void OnStopSignal(int sig) { gStopSignal = sig; }
+
+// While it lives, Ctrl+C, a kill or a closed terminal stop the rendering instead of the
+// process, so the half-written file is removed on the way out.
+class StopSignals {
+public:
+    StopSignals()
+    {
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            previous_[i] = std::signal(kSignals[i], OnStopSignal);
+    }
+    ~StopSignals()
+    {
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            std::signal(kSignals[i], previous_[i]);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
+    std::array<void (*)(int), 3> previous_{};
+};
+
+// The file writer, refusing further audio once a stop signal came.
+class StoppableSink final : public lv::AudioSink {
+public:
+    explicit StoppableSink(lv::AudioFileWriter& writer) : writer_(writer) {}
+    bool Write(const float* frames, std::size_t count) override
+    {
+        return gStopSignal == 0 && writer_.Write(frames, count);
+    }
+
+private:
+    lv::AudioFileWriter& writer_;
+};
 
 // A bar of 40 cells and the percentage, redrawn in place on the terminal.
 class ProgressBar {
@@ -61,18 +105,32 @@ int Render(lv::Song& song, const std::string& out, const std::string& soundFontG
         std::cerr << error << '\n';
         return 2;
     }
-    lv::AudioFileWriter writer;
-    if (!writer.Open(out, rate)) {
-        std::cerr << writer.Error() << '\n';
-        return 2;
-    }
-    ProgressBar bar(::isatty(STDERR_FILENO) == 1);
     lv::RenderStats stats;
-    const bool ok = lv::RenderSong(song, *instrument, {from, to, tempo}, writer, stats, [&bar](double s) { bar.Show(s); });
-    bar.Done();
-    if (!ok || !writer.Commit()) {
-        std::cerr << writer.Error() << '\n';
-        return 2;
+    {
+        const StopSignals stopSignals;
+        lv::AudioFileWriter writer; // removes its unfinished file unless committed
+        if (!writer.Open(out, rate)) {
+            std::cerr << writer.Error() << '\n';
+            return 2;
+        }
+        ProgressBar bar(::isatty(STDERR_FILENO) == 1);
+        StoppableSink sink(writer);
+        const auto progress = [&bar](double share) { bar.Show(share); };
+        const bool ok = lv::RenderSong(song, *instrument, {from, to, tempo}, sink, stats, progress);
+        bar.Done();
+        if (gStopSignal != 0)
+            std::fprintf(stderr, "%s: interrupted, nothing written\n", out.c_str());
+        else if (!ok || !writer.Commit()) {
+            std::cerr << writer.Error() << '\n';
+            return 2;
+        }
+    }
+    if (const int sig = gStopSignal; sig != 0) {
+        // The unfinished file is gone and an old one untouched: end the way the signal asked, so
+        // a shell sees the interruption.
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return 128 + sig;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double audio = double(stats.Frames) / rate;

@@ -469,7 +469,9 @@ class TransposeCli(unittest.TestCase):
         self.assertEqual((o_keys, keys), (["G"], ["A"]))
         # XF roots: high nibble the accidental (3 natural), low nibble the letter (5 G, 6 A).
         self.assertEqual((o_roots[0], roots[0]), (0x35, 0x36))
-        self.assertTrue(lyrics.startswith(" A                 D         A    \nAmazing grace"), lyrics[:80])
+        # A line's closing blanks go into the file with one more, which reading takes away.
+        self.assertTrue(lyrics.startswith(" A                 D         A     \nAmazing grace"), lyrics[:80])
+        self.assertTrue(run("page", path).stdout.startswith(" A                 D         A    \nAmazing grace"))
 
     def test_chords_and_export_show_the_new_key(self):
         shown = json.loads(run("chords", self.DEMO, "--from", "xf", "--transpose", "-1", "--json").stdout)
@@ -740,6 +742,48 @@ class MelodyCli(unittest.TestCase):
         out = json.loads(r.stdout)
         self.assertIsNone(out["melodyChannel"])
         self.assertEqual(out["melodyConfidence"], 0)
+
+class RenderInterruptedCli(unittest.TestCase):
+    """render stopped by a signal leaves no half-written file, and an old file as it was."""
+
+    @classmethod
+    def setUpClass(cls):
+        # Twenty minutes of a chord every second: long enough to be caught while rendering.
+        body = meta(0, 0x51, bytes([0x07, 0xA1, 0x20])) + bytes([0x00, 0xC0, 0])
+        for _ in range(1200):
+            body += bytes([0x00, 0x90, 60, 90, 0x00, 0x90, 64, 90, 0x00, 0x90, 67, 90])
+            body += vlq(960) + bytes([0x80, 60, 0, 0x00, 0x80, 64, 0, 0x00, 0x80, 67, 0])
+        cls.song = write_temp(smf(0, 480, [body + END]))
+        cls.dir = tempfile.TemporaryDirectory()
+
+    @classmethod
+    def tearDownClass(cls):
+        os.unlink(cls.song)
+        cls.dir.cleanup()
+
+    def test_a_signal_while_rendering_removes_the_unfinished_file(self):
+        import signal
+        import time
+        out = os.path.join(self.dir.name, "song.wav")
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                with open(out, "wb") as f:
+                    f.write(b"the old rendering")
+                p = subprocess.Popen([CLI, "render", self.song, out], stderr=subprocess.PIPE, text=True)
+                part = f"{out}.part{p.pid}"
+                end = time.time() + 60
+                while not os.path.exists(part) and p.poll() is None and time.time() < end:
+                    time.sleep(0.01)
+                self.assertTrue(os.path.exists(part), "the rendering writes beside the old file")
+                time.sleep(0.2)  # well into the song
+                p.send_signal(sig)
+                _, err = p.communicate(timeout=60)
+                self.assertEqual(sorted(os.listdir(self.dir.name)), ["song.wav"], err)
+                with open(out, "rb") as f:
+                    self.assertEqual(f.read(), b"the old rendering")
+                # It ends by the signal, as a shell expects of an interrupted command.
+                self.assertEqual(p.returncode, -sig, err)
+                self.assertIn("interrupted, nothing written", err)
 
 
 if __name__ == "__main__":

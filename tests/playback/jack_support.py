@@ -51,6 +51,7 @@ class JackServer:
         if wait_for(lambda: any(p.startswith("system:") for p in self.ports()), 10):
             return True
         self.process.kill()
+        self.process.wait()
         return False
 
     def why_not(self):

@@ -1,6 +1,7 @@
 // Offline rendering through the real FluidSynth with the General MIDI SoundFont: notes sound at
-// their song times across a tempo change, silence before the first note and after the tail,
-// the drum kit on channel 10, and a program change that changes the sound.
+// their song times across a tempo change, silence before the first note, a tail that lasts
+// until the sound has died away, the drum kit on channel 10, and a program change that changes
+// the sound.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "SoundFontSearch.h"
 #include "SoundFontSynth.h"
 #include "SynthText.h"
+#include "TailGate.h"
 #include "document/SongDocument.h"
 
 namespace lvtest {
@@ -140,21 +142,59 @@ TEST(OfflineRender, NotesSoundAtTheirSongTimesAcrossATempoChange)
     }
 }
 
-TEST(OfflineRender, SilentBeforeTheFirstNoteAndTheTailLastsThreeAndAHalfSeconds)
+// The tail after the song's end, in frames: it ends with 100 ms below -90 dBFS, right after the
+// last frame that sounded (or at the 10 s cap).
+std::size_t TailFrames(const Rendered& r)
+{
+    const std::size_t endFrame = std::size_t(std::llround(r.stats.EndMs * 44.1));
+    EXPECT_GT(r.sink.Frames(), endFrame);
+    return r.sink.Frames() - endFrame;
+}
+
+TEST(OfflineRender, SilentBeforeTheFirstNoteAndTheTailEndsOnceItHasDiedAway)
 {
     REQUIRE_SOUNDFONT();
     const Rendered r = Render(TimedSong(), 44100, /*reverb=*/true);
     const double lastOffMs = NoteTimeMs(kNotes - 1) + 375.0; // a quarter beat at 80 bpm
-    // The song ends with its last note-off; the file holds that plus the tail, to the frame.
+    // The song ends with its last note-off; the file holds that and the tail.
     EXPECT_EQ(r.stats.EndMs, std::int32_t(std::lround(lastOffMs)));
-    EXPECT_EQ(r.sink.Frames(), std::size_t(std::llround((r.stats.EndMs + 3500) * 44.1)));
     const std::size_t first = std::size_t(NoteTimeMs(0) * 44.1);
     // Below -120 dBFS: the reverb keeps a trace of DC against denormals, nothing a file can hold.
     EXPECT_LT(r.sink.Peak(0, first - 64), 1e-6f) << "nothing before the first note";
     EXPECT_GT(r.sink.Peak(first, first + 4410), 0.02f);
     const std::size_t end = std::size_t(lastOffMs * 44.1);
     EXPECT_GT(r.sink.Peak(end, end + 4410), 1e-3f) << "the release and the reverb ring on into the tail";
-    EXPECT_LT(r.sink.Peak(r.sink.Frames() - 22050, r.sink.Frames()), 1e-4f) << "silent at the end of the tail";
+
+    const lv::TailGate gate(44100);
+    const std::size_t frames = r.sink.Frames();
+    EXPECT_GT(TailFrames(r), gate.QuietFrames());
+    EXPECT_LT(r.sink.Peak(frames - 4410, frames), gate.Threshold()) << "100 ms below -90 dBFS at the end";
+    EXPECT_GE(r.sink.Peak(frames - 4411, frames - 4410), gate.Threshold()) << "and no more than that";
+}
+
+TEST(OfflineRender, TheTailRingsAsLongAsTheSoundAndNoLongerThanTenSeconds)
+{
+    REQUIRE_SOUNDFONT();
+    const lv::TailGate gate(44100);
+    // A tubular bell let go at the end rings on for seconds: at 3.5 s, where a fixed tail cut
+    // it, it is still well above -90 dBFS.
+    Track bell;
+    bell.Ev(0, {0xC0, 14}).Ev(0, {0x90, 48, 110}).Ev(960, {0x80, 48, 0}).End();
+    const Rendered rung = Render(Smf(0, 480, {bell}), 44100, /*reverb=*/true);
+    const std::size_t endFrame = std::size_t(std::llround(rung.stats.EndMs * 44.1));
+    EXPECT_GT(rung.sink.Peak(endFrame + 3400 * 44, endFrame + 3500 * 44), 10 * gate.Threshold());
+    EXPECT_GT(TailFrames(rung), std::size_t(3600 * 44));
+    const std::size_t frames = rung.sink.Frames();
+    EXPECT_LT(rung.sink.Peak(frames - 4410, frames), gate.Threshold());
+    EXPECT_GE(rung.sink.Peak(frames - 4411, frames - 4410), gate.Threshold());
+
+    // An organ held by the sostenuto pedal outlasts the end's release of the notes and the
+    // sustain pedal: it is cut at 10 s.
+    Track organ;
+    organ.Ev(0, {0xC0, 16}).Ev(0, {0x90, 60, 100}).Ev(0, {0xB0, 66, 127}).Ev(960, {0x80, 60, 0}).End();
+    const Rendered held = Render(Smf(0, 480, {organ}));
+    EXPECT_EQ(TailFrames(held), gate.CapFrames());
+    EXPECT_GT(held.sink.Peak(held.sink.Frames() - 4410, held.sink.Frames()), 0.01f) << "still sounding";
 }
 
 // The signal's RMS frequency over a stretch (from the energy of its first difference), a
@@ -262,6 +302,30 @@ TEST(OfflineRender, FromStartsWithTheChaseStateAndWritesAWav)
     std::filesystem::remove(path);
     EXPECT_EQ(lv::AudioFileWriter::FormatForPath("x.mp3"), 0);
     EXPECT_NE(lv::AudioFileWriter::FormatForPath("x.FLAC"), 0);
+}
+
+TEST(AudioFileWriter, SixteenBitFilesRoundToTheNearestStepAndClip)
+{
+    // Below -90 dBFS (a step is -90.3 dBFS) a sample is at most one step from silence, on
+    // either side; loud ones are clipped.
+    const std::vector<float> frames = {-3.1e-5f, 3.1e-5f, -1e-6f, 1e-6f, 0.5f, -0.5f, 1.5f, -1.5f};
+    const std::string path = (std::filesystem::temp_directory_path() / "lyravane-rounding-test.wav").string();
+    lv::AudioFileWriter writer;
+    ASSERT_TRUE(writer.Open(path, 44100)) << writer.Error();
+    ASSERT_TRUE(writer.Write(frames.data(), frames.size() / 2));
+    ASSERT_TRUE(writer.Commit()) << writer.Error();
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    const std::size_t data = bytes.find("data");
+    ASSERT_NE(data, std::string::npos);
+    ASSERT_GE(bytes.size(), data + 8 + frames.size() * 2);
+    std::vector<int> samples;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const std::size_t at = data + 8 + 2 * i; // little-endian 16 bits
+        samples.push_back(std::int16_t(std::uint8_t(bytes[at]) | (std::uint8_t(bytes[at + 1]) << 8)));
+    }
+    EXPECT_EQ(samples, (std::vector<int>{-1, 1, 0, 0, 16384, -16384, 32767, -32768}));
 }
 
 TEST(SoundFontErrors, MissingOrNotASoundFontGivesAClearMessage)

@@ -10,6 +10,7 @@
 #include "export/TextExport.h"
 #include "document/OpenWorkflow.h"
 #include "lyrics/LyricsOffset.h"
+#include "lyrics/LyricsSource.h"
 #include "lyrics/LyricsText.h"
 #include "song/MidiDecoder.h"
 #include "song/MidiError.h"
@@ -138,7 +139,12 @@ namespace lv {
 
 MidiSaveResult SongDocument::SaveMidi(const std::string& path, MidiSaveFormat format) const
 {
-    return SaveMidiFile(path, *song_, format, settings_.CurrLanguage, ImportedXfChords);
+    std::optional<TypMidiEvent> mark = LyricsEncodingMark(*song_);
+    if (!mark)
+        return SaveMidiFile(path, *song_, format, settings_.CurrLanguage, ImportedXfChords);
+    Song copy = *song_;
+    AddLyricsEncodingMark(copy, std::move(*mark));
+    return SaveMidiFile(path, copy, format, settings_.CurrLanguage, ImportedXfChords);
 }
 
 std::string SongDocument::ExportText(TextFormat format) const

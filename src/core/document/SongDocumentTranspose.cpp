@@ -4,6 +4,7 @@
 
 #include "chords/Keys.h"
 #include "lyrics/InsertLyrics.h"
+#include "lyrics/LyricsSource.h"
 #include "song/XfChords.h"
 #include "stage/NoteTranspose.h"
 
@@ -87,6 +88,8 @@ MidiSaveResult SongDocument::SaveMidi(const std::string& path, MidiSaveFormat fo
                 }
     }
     InsertLyrics(copy, settings_.CurrLanguage);
+    if (std::optional<TypMidiEvent> mark = LyricsEncodingMark(copy))
+        AddLyricsEncodingMark(copy, std::move(*mark));
     return SaveMidiFile(path, copy, format, settings_.CurrLanguage, chords);
 }
 

@@ -54,37 +54,22 @@ public:
         Break(position - 4);
     }
 
-    // Text that is neither a comment nor a "/" line start: carriage returns split it into lines;
-    // without one, control characters are dropped.
+    // Text that is neither a comment nor a "/" line start: carriage returns split it into lines,
+    // and what lies between them is shown without control characters.
     void Add(std::string_view s, std::int32_t position)
     {
-        if (s.find('\r') != std::string_view::npos) {
-            std::size_t start = 0;
-            for (;;) {
-                const std::size_t cr = s.find('\r', start);
-                if (cr == std::string_view::npos) {
-                    if (start < s.size())
-                        Text(std::string(s.substr(start)), position);
-                    return;
-                }
-                if (cr > start)
-                    Text(std::string(s.substr(start, cr - start)), position);
-                Break(position);
-                start = cr + 1;
-            }
+        for (std::size_t start = 0;;) {
+            const std::size_t cr = s.find('\r', start);
+            std::string text(s.substr(start, cr == std::string_view::npos ? std::string_view::npos : cr - start));
+            if (WithoutControls(text))
+                song_.TextChanged = true;
+            if (!text.empty())
+                Text(std::move(text), position);
+            if (cr == std::string_view::npos)
+                return;
+            Break(position);
+            start = cr + 1;
         }
-        const auto isControl = [](char c) { return static_cast<unsigned char>(c) < 32; };
-        if (std::none_of(s.begin(), s.end(), isControl)) {
-            if (!s.empty())
-                Text(std::string(s), position);
-            return;
-        }
-        song_.TextChanged = true;
-        std::string clean;
-        clean.reserve(s.size());
-        std::copy_if(s.begin(), s.end(), std::back_inserter(clean), [&](char c) { return !isControl(c); });
-        if (!clean.empty())
-            Text(std::move(clean), position);
     }
 
     void AddEvent(TypMidiEvent& e)
@@ -135,6 +120,30 @@ private:
 };
 
 } // namespace
+
+bool WithoutControls(std::string& text)
+{
+    const auto plain = [](unsigned char c) { return c >= 0x20 && c != 0x7F && c < 0x80; };
+    if (std::all_of(text.begin(), text.end(), [&](char c) { return plain(static_cast<unsigned char>(c)); }))
+        return false;
+    std::string out;
+    out.reserve(text.size());
+    bool changed = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const char32_t cp = Utf8Next(text, i);
+        if (cp == '\t' || cp == '\n') {
+            out += ' ';
+            changed = true;
+        } else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F && !IsApostropheLike(cp))) {
+            changed = true;
+        } else {
+            out.append(text, start, i - start);
+        }
+    }
+    text = std::move(out);
+    return changed;
+}
 
 // Quote marks that keyboards and converters put where an apostrophe belongs: the grave accent,
 // the acute accent, the C1 codes 0x82, 0x91, 0x92 and what those bytes mean in Windows-1252.

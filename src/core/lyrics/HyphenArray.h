@@ -58,14 +58,21 @@ LyricsPage BuildLyricsPage(Song& song, std::string_view fileName);
 // The page: the counted pieces joined, each line break as "\r".
 std::string PageText(const Song& song);
 
-// The page as a text view shows it: each line break as "\n". A line feed kept inside a text
-// piece shows as a blank, so the view's lines stay the array's lines and character offsets
-// stay those of PageText.
+// The page as a text view shows it: each line break as "\n". A line feed inside a text piece
+// (an edit may leave one) shows as a blank, so the view's lines stay the array's lines and
+// character offsets stay those of PageText.
 std::string PageDisplayText(const Song& song);
 
 // Character (code point) offset of every counted piece on the page, plus the page length as a
 // last entry.
 std::vector<std::int32_t> PieceCharOffsets(const Song& song);
+
+// A control character has no picture of its own: a text view draws a box. In a text piece a
+// tab or a line feed shows as a blank, and every other control character (C0, DEL and C1, but
+// the C1 codes of quote marks that become apostrophes) is left out, whether or not the lyric
+// also held a carriage return. So the page never shows one, and a saved song reads back with
+// the same page. True when the text changed.
+bool WithoutControls(std::string& text);
 
 // Turns the quote marks that stand where an apostrophe belongs (grave and acute accents, the
 // codes 0x82, 0x91, 0x92 and their Windows-1252 meanings) into apostrophes.

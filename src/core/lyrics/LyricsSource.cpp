@@ -33,7 +33,59 @@ std::string EncodingSample(const Song& song)
     return bytes;
 }
 
+constexpr std::string_view kEncodingMark = "\x7DLyricsEncoding:";
+
+bool IsEncodingMark(const TypMidiEvent& e)
+{
+    return midi::IsMeta(e, midi::kMetaSequencerSpecific) && std::string_view(e.Meta).starts_with(kEncodingMark);
+}
+
+// The name of the first encoding mark, and no mark left in the track lists (they are written
+// anew by each save, so a stale one never outlives a change of encoding).
+std::string TakeEncodingMark(Song& song)
+{
+    std::string name;
+    for (std::size_t t = 0; t < song.MidiTrack.size(); ++t) {
+        std::vector<TypMidiEvent>& events = song.MidiTrack[t].Events;
+        std::string first; // of this track: the loop runs backwards
+        for (std::size_t i = events.size(); i-- > 0;) {
+            if (!IsEncodingMark(events[i]))
+                continue;
+            first = events[i].Meta.substr(kEncodingMark.size());
+            events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
+            EventRef& key = song.KeySignEvent;
+            if (key.Track == static_cast<std::int32_t>(t) && key.Index > static_cast<EventIndex>(i))
+                --key.Index;
+        }
+        if (name.empty())
+            name = first;
+    }
+    return name;
+}
+
 } // namespace
+
+std::string DetectedLyricsEncoding(const Song& song)
+{
+    return DetectLyricsEncoding(EncodingSample(song));
+}
+
+std::optional<TypMidiEvent> LyricsEncodingMark(const Song& song)
+{
+    if (song.MidiTrack.empty() || DetectedLyricsEncoding(song) == CanonicalEncodingName(song.LyricsEncoding))
+        return std::nullopt;
+    return midi::MakeMetaEvent(0, midi::kMetaSequencerSpecific,
+                               std::string(kEncodingMark) + CanonicalEncodingName(song.LyricsEncoding));
+}
+
+void AddLyricsEncodingMark(Song& song, TypMidiEvent mark)
+{
+    std::vector<TypMidiEvent>& events = song.LyricsTrack().Events;
+    auto at = events.begin() + (events.empty() ? 0 : 1);
+    while (at != events.end() && at->Position <= 0 && !midi::IsLyric(*at) && !midi::IsEndOfTrack(*at))
+        ++at;
+    events.insert(at, std::move(mark));
+}
 
 bool AngleMarksLines(const Song& song)
 {
@@ -68,8 +120,10 @@ void ChooseLyricsSource(Song& song, const LyricsSourceOptions& options, Language
             karaokeWords = AdoptKaraokeText(song, karaoke) > 0;
     }
 
+    const std::string mark = TakeEncodingMark(song);
+    const std::string named = mark.empty() ? std::string() : CanonicalEncodingName(mark);
     if (options.Encoding.empty() || options.Encoding == kAutoEncoding) {
-        song.LyricsEncoding = DetectLyricsEncoding(EncodingSample(song));
+        song.LyricsEncoding = named.empty() ? DetectedLyricsEncoding(song) : named;
     } else {
         song.LyricsEncoding = CanonicalEncodingName(options.Encoding);
         if (song.LyricsEncoding.empty())

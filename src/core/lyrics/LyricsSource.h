@@ -4,6 +4,7 @@
 // lyric events are too few; the encoding of those bytes; the line marks honoured.
 //
 // Threading: GUI thread, while a song is being opened.
+#include <optional>
 #include <string>
 
 #include "song/Song.h"
@@ -23,8 +24,24 @@ struct LyricsSourceOptions {
 bool AngleMarksLines(const Song& song);
 
 // Sets song.Karaoke, song.LyricsEncoding and song.Marks, and moves the karaoke texts into the
-// lyrics track when they are the song's words. Throws EMidiError for a forced encoding the
-// system cannot convert.
+// lyrics track when they are the song's words. A song saved by this program may name its lyrics
+// encoding (see LyricsEncodingMark); without a forced encoding that name is taken, and the mark
+// itself is taken out of the track lists. Throws EMidiError for a forced encoding the system
+// cannot convert.
 void ChooseLyricsSource(Song& song, const LyricsSourceOptions& options, Language lang);
+
+// The encoding the detector finds for the lyric events of the lyrics track as they stand.
+std::string DetectedLyricsEncoding(const Song& song);
+
+// The detector judges lyric bytes by their statistics, and a saved song's bytes are not the
+// bytes it was opened from (comments, control characters and line marks are gone, words are
+// regrouped), nor was the encoding always detected (the user may have chosen it). So a saved
+// song whose lyric bytes would be read in another encoding than the one its page was read in
+// names that encoding in a sequencer-specific meta event (manufacturer ID 7D, for
+// non-commercial use; players ignore it) at the start of its lyrics track:
+// 7D "LyricsEncoding:" NAME.
+std::optional<TypMidiEvent> LyricsEncodingMark(const Song& song);
+// Puts the mark into the lyrics track, after the events of its start (placeholder, name).
+void AddLyricsEncodingMark(Song& song, TypMidiEvent mark);
 
 } // namespace lv

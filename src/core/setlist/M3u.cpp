@@ -1,5 +1,6 @@
 #include "setlist/M3u.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
@@ -72,6 +73,20 @@ int HexValue(char c)
     return -1;
 }
 
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+const char kHex[] = "0123456789ABCDEF";
+
+void AppendEscape(std::string& out, unsigned char c)
+{
+    out += '%';
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+}
+
+// A control character has no place in a path that is shown, stored in the settings (whose list
+// of songs is joined with tabs) or handed to the system (which ends a path at a NUL): escapes of
+// them stay as written, like a broken escape, and a raw one is kept as its escape text.
 std::string PercentDecoded(std::string_view s)
 {
     std::string out;
@@ -79,7 +94,7 @@ std::string PercentDecoded(std::string_view s)
         if (s[i] == '%' && i + 2 < s.size()) {
             const int hi = HexValue(s[i + 1]);
             const int lo = HexValue(s[i + 2]);
-            if (hi >= 0 && lo >= 0) {
+            if (hi >= 0 && lo >= 0 && !IsControl(static_cast<unsigned char>(hi * 16 + lo))) {
                 out += static_cast<char>(hi * 16 + lo);
                 i += 2;
                 continue;
@@ -90,11 +105,26 @@ std::string PercentDecoded(std::string_view s)
     return out;
 }
 
-// Lists from older players are often in the Windows code page rather than UTF-8.
+std::string ControlsEscaped(std::string_view s)
+{
+    std::string out;
+    for (const char c : s) {
+        if (IsControl(static_cast<unsigned char>(c)))
+            AppendEscape(out, static_cast<unsigned char>(c));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Lists from older players are often in the Windows code page rather than UTF-8, and a list
+// that several programs wrote to holds both: each line is read in the encoding it is valid in.
 bool IsUtf8(std::string_view text)
 {
     return FirstNonAscii(text) == std::string_view::npos || IsMultiByteUtf8(text);
 }
+
+std::string Utf8Line(std::string_view bytes) { return IsUtf8(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes); }
 
 std::string OneLine(std::string_view s)
 {
@@ -103,6 +133,45 @@ std::string OneLine(std::string_view s)
         if (c == '\r' || c == '\n')
             c = ' ';
     return out;
+}
+
+// A path written as it is reads back as itself: no blanks at the ends (lines are trimmed), no
+// comment mark, nothing a reader takes for a URL, no line end or other control character, and
+// UTF-8 (another line would be read in the Windows code page).
+bool ReadsBackPlain(std::string_view path)
+{
+    const auto control = [](char c) { return IsControl(static_cast<unsigned char>(c)); };
+    return !path.empty() && Trim(path) == path && path.front() != '#' && !StartsWithNoCase(path, "file:")
+           && !IsUrl(path) && std::none_of(path.begin(), path.end(), control) && IsUtf8(path);
+}
+
+// An absolute path that would not read back plain goes into the list as a file:// URL, with the
+// characters escaped that a reader would lose or take for the URL's own.
+std::string PathLine(const std::string& path)
+{
+    if (ReadsBackPlain(path) || path.empty() || path.front() != '/')
+        return OneLine(path);
+    std::string url = "file://";
+    for (const char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7F || c == '%' || c == '#' || c == '?')
+            AppendEscape(url, u);
+        else
+            url += c;
+    }
+    return url;
+}
+
+// The title line of an entry; none where the reader would take the title from the path anyway
+// and a written one would not read back the same (blanks at its ends, a line end).
+std::optional<std::string> TitleLine(const SetListEntry& e)
+{
+    const std::string fromPath = SetListTitle(e.Path);
+    const std::string& title = e.Title.empty() ? fromPath : e.Title;
+    const bool readsBack = Trim(title) == title && title.find_first_of("\r\n") == std::string::npos;
+    if (!readsBack && title == fromPath)
+        return std::nullopt;
+    return "#EXTINF:-1," + OneLine(title);
 }
 
 } // namespace
@@ -116,42 +185,43 @@ std::string FileUrlToPath(std::string_view url)
         rest.remove_prefix(9);
     if (rest.empty() || rest.front() != '/')
         return {}; // a file on another host
-    return PercentDecoded(rest);
+    // Escaped bytes are UTF-8 by the URL rules; older programs escaped their code page's bytes.
+    return ControlsEscaped(Utf8Line(PercentDecoded(rest)));
 }
 
 std::vector<SetListEntry> ParseM3u(std::string_view bytes, const std::string& listFolder)
 {
-    std::string converted;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
-    else if (!IsUtf8(bytes)) {
-        converted = Cp1252ToUtf8(bytes);
-        bytes = converted;
-    }
 
     std::vector<SetListEntry> entries;
     std::string title; // of the next path, from its #EXTINF line
     std::size_t start = 0;
-    while (start <= bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
+    while (start < bytes.size()) {
+        // Lines end in LF, CR LF or, in lists from old Macs, CR alone.
+        std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string_view::npos)
             end = bytes.size();
-        const std::string_view line = Trim(bytes.substr(start, end - start));
+        const std::string_view raw = Trim(bytes.substr(start, end - start));
         start = end + 1;
-        if (line.empty())
+        if (raw.empty())
             continue;
-        if (line.front() == '#') {
-            if (StartsWithNoCase(line, "#EXTINF:")) {
+        if (raw.front() == '#') {
+            if (StartsWithNoCase(raw, "#EXTINF:")) {
+                const std::string line = Utf8Line(raw);
                 const std::size_t comma = line.find(',');
-                title = comma == std::string_view::npos ? std::string() : std::string(Trim(line.substr(comma + 1)));
+                title = comma == std::string::npos ? std::string()
+                                                   : std::string(Trim(std::string_view(line).substr(comma + 1)));
             }
             continue;
         }
         std::string path;
-        if (StartsWithNoCase(line, "file:")) {
-            path = FileUrlToPath(line);
-        } else if (!IsUrl(line)) {
-            const fs::path p = FsPath(std::string(line));
+        if (StartsWithNoCase(raw, "file:")) {
+            path = FileUrlToPath(raw);
+            if (!path.empty())
+                path = Utf8Of(FsPath(path).lexically_normal());
+        } else if (!IsUrl(raw)) {
+            const fs::path p = FsPath(ControlsEscaped(Utf8Line(raw)));
             path = Utf8Of(p.is_absolute() ? p.lexically_normal() : (FsPath(listFolder) / p).lexically_normal());
         }
         if (!path.empty())
@@ -165,8 +235,9 @@ std::string FormatM3u(const std::vector<SetListEntry>& entries)
 {
     std::string text = "#EXTM3U\n";
     for (const SetListEntry& e : entries) {
-        text += "#EXTINF:-1," + OneLine(e.Title.empty() ? SetListTitle(e.Path) : e.Title) + "\n";
-        text += OneLine(e.Path) + "\n";
+        if (const auto titleLine = TitleLine(e))
+            text += *titleLine + "\n";
+        text += PathLine(e.Path) + "\n";
     }
     return text;
 }

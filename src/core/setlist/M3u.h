@@ -1,9 +1,13 @@
 #pragma once
 // Set lists as M3U files, the playlist form other players read too. Written as Extended M3U in
-// UTF-8 ("#EXTM3U", then "#EXTINF:-1,<title>" and the absolute path for each song). Read are
-// plain and extended lists as people and other programs write them: comments, blank lines, CRLF,
-// a UTF-8 byte-order mark, paths relative to the list's folder and file:// URLs. Entries that
-// are URLs of another kind (streams) are left out; songs whose files are gone are kept.
+// UTF-8 ("#EXTM3U", then "#EXTINF:-1,<title>" and the absolute path for each song; a path that
+// would not read back as itself, such as one ending in a blank, as a file:// URL). Read are
+// plain and extended lists as people and other programs write them: comments, blank lines, LF,
+// CRLF or CR line ends, a UTF-8 byte-order mark, each line in UTF-8 or the Windows code page,
+// paths relative to the list's folder and file:// URLs. Entries that are URLs of another kind
+// (streams) are left out; songs whose files are gone are kept. A path read from a list never
+// holds a control character: where the list has one, the path holds its escape ("%09").
+// Reading a written list gives the list that was written.
 #include <optional>
 #include <string>
 #include <string_view>

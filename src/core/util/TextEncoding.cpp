@@ -57,7 +57,13 @@ std::string Run(iconv_t cd, std::string_view in, OnRefused onRefused)
         }
         if (error == E2BIG)
             continue;
-        // EILSEQ or EINVAL: an unconvertible or incomplete sequence at `src`.
+        // EILSEQ or EINVAL: an unconvertible or incomplete sequence at `src`. A letter the
+        // converter still holds (waiting for a tone mark) comes first, so the replacement
+        // stands where the refused bytes stood.
+        dst = buf.data();
+        dstLeft = buf.size();
+        iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+        out.append(buf.data(), buf.size() - dstLeft);
         const std::size_t skip = onRefused(out, std::string_view(src, srcLeft));
         src += skip;
         srcLeft -= skip;
@@ -129,6 +135,26 @@ std::string TextCodec::Decode(std::string_view bytes)
     });
 }
 
+const std::string& TextCodec::Unreadable()
+{
+    if (unreadable_)
+        return *unreadable_;
+    unreadable_ = "?";
+    if (!conv_ && name_ == kUtf8) {
+        unreadable_ = "\xEF\xBF\xBD"; // U+FFFD itself
+    } else if (conv_) {
+        // A byte the encoding leaves undefined, which takes no letter after it along.
+        for (int b = 0xFF; b >= 0x80; --b) {
+            const std::string probe{static_cast<char>(b), 'a'};
+            if (Decode(probe) == "\uFFFDa") {
+                unreadable_ = std::string(1, static_cast<char>(b));
+                break;
+            }
+        }
+    }
+    return *unreadable_;
+}
+
 std::string TextCodec::Encode(std::string_view text)
 {
     if (!conv_ && name_ == kWindows1252)
@@ -138,17 +164,14 @@ std::string TextCodec::Encode(std::string_view text)
         out.reserve(text.size());
         for (std::size_t i = 0; i < text.size();) {
             const char32_t cp = Utf8Next(text, i);
-            if (cp == 0xFFFD)
-                out += '?';
-            else
-                AppendUtf8(out, cp);
+            AppendUtf8(out, cp);
         }
         return out;
     }
-    return Run(conv_->fromUtf8, text, [](std::string& out, std::string_view rest) {
-        out += '?';
+    return Run(conv_->fromUtf8, text, [this](std::string& out, std::string_view rest) {
         std::size_t i = 0;
-        Utf8Next(rest, i); // skip the whole character
+        const char32_t cp = Utf8Next(rest, i); // skip the whole character
+        out += cp == 0xFFFD ? Unreadable() : std::string("?");
         return std::max<std::size_t>(i, 1);
     });
 }

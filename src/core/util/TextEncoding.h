@@ -3,6 +3,7 @@
 // program all text is UTF-8. A TextCodec converts one song's lyric bytes at that boundary, both
 // ways, so the words go back into the file in the encoding they came in.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,13 +33,19 @@ public:
     // composed. A byte sequence the encoding does not define becomes U+FFFD.
     std::string Decode(std::string_view bytes);
 
-    // UTF-8 to bytes; a character the encoding cannot hold becomes '?'.
+    // UTF-8 to bytes; a character the encoding cannot hold becomes '?'. U+FFFD, which stands for
+    // bytes the encoding did not define, goes back as such bytes where the encoding has some, so
+    // it reads as U+FFFD again.
     std::string Encode(std::string_view text);
 
 private:
+    // The bytes written for U+FFFD.
+    const std::string& Unreadable();
+
     struct Converters;
     std::string name_;
     std::unique_ptr<Converters> conv_;
+    std::optional<std::string> unreadable_;
 };
 
 } // namespace lv

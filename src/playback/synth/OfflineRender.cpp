@@ -7,6 +7,7 @@
 
 #include "Clock.h"
 #include "MidiPlayer.h"
+#include "TailGate.h"
 #include "stage/PlayTempo.h"
 #include "timebase/TimeMap.h"
 
@@ -54,6 +55,22 @@ public:
         const bool ok = sink_.Write(buffer_.data(), filled_);
         filled_ = 0;
         return ok;
+    }
+    // Renders the tail, at most `frames` more of it, keeping what the gate takes.
+    bool RenderTail(TailGate& gate, std::uint64_t frames)
+    {
+        while (!gate.Closed() && frames > 0) {
+            const std::size_t n = std::size_t(std::min<std::uint64_t>(frames, kFrames - filled_));
+            float* at = &buffer_[filled_ * 2];
+            instrument_.Render(at, n);
+            const std::size_t kept = gate.Feed(at, n);
+            filled_ += kept;
+            done_ += kept;
+            frames -= n;
+            if (filled_ == kFrames && !Flush())
+                return false;
+        }
+        return true;
     }
     std::uint64_t Done() const { return done_; }
 
@@ -126,7 +143,10 @@ bool RenderSong(Song& song, FluidInstrument& instrument, const RenderRange& rang
     Chunker out(instrument, sink);
     std::vector<std::uint8_t> sysex;
     const std::uint64_t endFrame = std::uint64_t(std::llround(double(end - from) * framesPerSongMs));
-    const std::uint64_t totalFrames = endFrame + std::uint64_t(std::llround(kRenderTailMs * rate / 1000.0));
+    TailGate tail(rate);
+    // The tail's length is known only once it has died away: the share done counts it at its
+    // longest, so the bar never runs back.
+    const std::uint64_t totalFrames = endFrame + tail.CapFrames();
     const std::uint64_t progressStep = std::max<std::uint64_t>(totalFrames / 200, 1);
     std::uint64_t nextProgress = 0;
     constexpr double block = FluidInstrument::kBlockFrames;
@@ -153,15 +173,16 @@ bool RenderSong(Song& song, FluidInstrument& instrument, const RenderRange& rang
         instrument.Send(std::uint8_t(0xB0 + ch), 64, 0);
         instrument.Send(std::uint8_t(0xB0 + ch), 123, 0);
     }
-    for (std::uint64_t f = endFrame; f < totalFrames;) {
-        f = std::min(totalFrames, f + progressStep * 4);
-        if (!out.RenderTo(f))
+    while (!tail.Closed()) {
+        if (!out.RenderTail(tail, progressStep * 4))
             return false;
         if (progress)
-            progress(double(f) / double(totalFrames));
+            progress(double(out.Done()) / double(totalFrames));
     }
     if (!out.Flush())
         return false;
+    if (progress)
+        progress(1.0);
     stats.Frames = out.Done();
     return true;
 }

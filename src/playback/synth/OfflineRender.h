@@ -1,7 +1,8 @@
 #pragma once
 // Rendering a song offline, as fast as the machine allows, through the same instrument set-up
 // as real time: the chase state at the start position, every event at the FluidSynth block
-// nearest to its exact frame, and the 3.5 s release tail after the end.
+// nearest to its exact frame, and the release tail after the end until it has died away
+// (TailGate: below -90 dBFS for 100 ms, at most 10 s).
 //
 // Threading: one thread; the instrument belongs to the renderer for the whole run.
 #include <cstdint>
@@ -34,13 +35,10 @@ struct RenderStats {
     double MaxPlacementErrorFrames = 0; // largest distance of an event from its exact frame
 };
 
-// The release tail rendered after the end, as after a stop in real time.
-inline constexpr std::int32_t kRenderTailMs = 3500;
-
 // The exact song time of a song position in milliseconds, unrounded.
 double ExactTimeMs(const Song& song, std::int32_t songPosition);
 
-// Renders song time [from, end] at the range's tempo and the tail into `sink`. The song's cursors are moved (the
+// Renders song time [from, end] at the range's tempo and then the tail into `sink`. The song's cursors are moved (the
 // chase walk); its events are not changed. `progress` gets the share done, 0 ... 1, now and
 // then. False when the sink refused a write.
 bool RenderSong(Song& song, FluidInstrument& instrument, const RenderRange& range, AudioSink& sink,

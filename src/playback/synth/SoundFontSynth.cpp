@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 
-float SilenceLevel() { return float(std::pow(10.0, SoundFontSynth::kSilenceDbfs / 20.0)); }
-
 } // namespace
 
 SoundFontSynth::SoundFontSynth(Language lang) : lang_(lang) {}
@@ -71,6 +69,7 @@ std::string SoundFontSynth::SetupAudio()
     AudioLatencySamples = AudioLatencyBytes / 8;
     AudioHintString = AudioHintText(AudioMinBuffer, AudioLatencyTime, AudioUpdatePeriod, AudioBufferTime, rate);
     blockFrames_ = std::max<std::uint32_t>(info.BlockFrames, 1);
+    tail_ = TailGate(rate);
 
     // The clock goes on from where the last stream left it: the time line never goes back.
     clockSeq_.fetch_add(1, std::memory_order_acq_rel);
@@ -312,23 +311,16 @@ void SoundFontSynth::Process(float* out, unsigned frames)
 
     if (tookMessage) {
         rendering_.store(true, std::memory_order_relaxed);
-        sinceMessage_ = 0;
-        silentFrames_ = 0;
+        tail_.Reset();
     }
     if (instrument && rendering_.load(std::memory_order_relaxed)) {
         if (rendered < frames)
             instrument->Render(out + std::size_t(rendered) * 2, frames - rendered);
         RenderedBlocks.fetch_add(1, std::memory_order_relaxed);
-        // The tail: once the sound has stayed below the silence level for a while, or at the
-        // latest after the cap, the stream idles until the next message.
-        const float level = SilenceLevel();
-        bool silent = true;
-        for (std::size_t i = 0; i < std::size_t(frames) * 2 && silent; ++i)
-            silent = std::fabs(out[i]) < level;
-        const std::int64_t rate = DeviceSampleRate.load(std::memory_order_relaxed);
-        silentFrames_ = silent ? silentFrames_ + frames : 0;
-        sinceMessage_ += frames;
-        if (silentFrames_ * 1000 >= kSilenceMs * rate || sinceMessage_ * 1000 >= kTailCapMs * rate)
+        // Once the sound has died away (or the longest tail has passed) the stream idles until
+        // the next message.
+        tail_.Feed(out, frames);
+        if (tail_.Closed())
             rendering_.store(false, std::memory_order_relaxed);
     } else {
         std::memset(out, 0, std::size_t(frames) * 2 * sizeof(float));

@@ -4,7 +4,7 @@
 // frame clock ahead of time; each callback renders its block and applies every message due in it
 // at its frame, so the device's clock decides and a late player thread changes nothing within the
 // look-ahead. After the last message the callback renders on until the sound has died away (the
-// stop tail), then lets the stream idle: it plays silence without rendering.
+// stop tail, TailGate.h), then lets the stream idle: it plays silence without rendering.
 //
 //   player:        Put (queue, ahead of time) / TakeBack
 //   audio thread:  callback: messages due in the block -> instrument at their frame -> device
@@ -26,6 +26,7 @@
 #include "AudioOutput.h"
 #include "FluidInstrument.h"
 #include "QueuingSink.h"
+#include "TailGate.h"
 #include "util/Language.h"
 
 namespace lv {
@@ -111,11 +112,6 @@ public:
     // a sound card calls it directly, as the stream would.
     void Process(float* out, unsigned frames);
 
-    // How long the sound must stay below the silence level before the stream idles, and at the
-    // most how long a tail renders after the last message.
-    static constexpr double kSilenceDbfs = -90.0;
-    static constexpr std::int64_t kSilenceMs = 100;
-    static constexpr std::int64_t kTailCapMs = 10000;
 
 private:
     static void Fill(float* out, unsigned frames, void* user);
@@ -154,10 +150,11 @@ private:
     std::atomic<std::uint32_t> blockFrames_{512};
     std::int64_t framesDone_ = 0; // audio thread only
 
-    // The stop tail: frames rendered since the last message and frames of silence in a row.
+    // The stop tail: after the last message the stream renders until the gate closes (the sound
+    // has died away, or the longest tail has passed), then idles. The gate is the audio thread's
+    // (made anew only while no stream runs).
     std::atomic<bool> rendering_{false};
-    std::int64_t sinceMessage_ = 0; // audio thread only
-    std::int64_t silentFrames_ = 0; // audio thread only
+    TailGate tail_{44100};
 };
 
 } // namespace lv

@@ -250,3 +250,33 @@ TEST(BrokenChords, ThePedalHoldsTheChordOverAPassingNote)
 }
 
 } // namespace
+
+namespace {
+
+// C, E and G struck short in one measure under the pedal, which holds them through the next
+// measure as well, where only the root is struck again: the held chord sounds there too, though
+// its notes began in the measure before.
+TEST(BrokenChords, NotesHeldFromThePreviousMeasureCount)
+{
+    std::vector<TimedEvent> acc;
+    for (std::uint32_t m = 0; m < 8; m += 2) {
+        const std::uint32_t start = m * kMeasure;
+        acc.push_back({start, 1, {0xB0, 64, 127}});
+        AddNote(acc, 0, 60, start, start + 60);
+        AddNote(acc, 0, 64, start + 240, start + 300);
+        AddNote(acc, 0, 67, start + 480, start + 540);
+        AddNote(acc, 0, 48, start + kMeasure, start + kMeasure + 60);
+        acc.push_back({start + 2 * kMeasure - 5, 0, {0xB0, 64, 0}});
+    }
+    Track conductor;
+    conductor.Tempo(0, 500000).TimeSig(0, 4, 2).End(8 * kMeasure);
+    lv::Song song = lvtest::OpenSong(lvtest::Smf(1, 480, {conductor, EventsTrack(acc)}));
+    lv::ChordNamer namer;
+    const std::vector<lv::TChordsArr> chords = lv::AnalyseBrokenChords(song, 0, -1, {}, namer);
+    ASSERT_EQ(chords.size(), 1u); // one C over all eight measures, the held ones included
+    EXPECT_EQ(chords[0].Chord, "C");
+    EXPECT_EQ(chords[0].TicksLeft, 0);
+    EXPECT_EQ(chords[0].TicksRight, std::int32_t(8 * kMeasure));
+}
+
+} // namespace

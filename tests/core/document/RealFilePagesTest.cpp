@@ -59,27 +59,30 @@ Sums SumsOf(const SongDocument& doc)
 
 const std::map<std::string, Sums>& Table()
 {
+    // The songs shown as a beat grid write each line's closing blank with one more, which
+    // reading takes away: their pages are unchanged, their lyrics tracks and files are not.
     static const std::map<std::string, Sums> table = {
         {"dwm_ARMSTRONG_Ramona_lyrics_with_percent_chords.mid", {0xd28d04b8a94a01f9ull, 0xd97f3da410573673ull, 0xe606bb6b2e3a2f7eull, 0x881dffd07e36272full}},
-        {"dwm_CREEDENCE_large_11012_lyrics.mid", {0x26097e831c09a33eull, 0x30eba5c6857956acull, 0x6de6966cd02be657ull, 0x8c1dc69a0bdabcull}},
-        {"dwm_JOPLIN_zero_length_track_no_eot.mid", {0x8e5143a9c9d884c2ull, 0x4bf7233facbefee3ull, 0xfc495e6c5bab5314ull, 0x450fdf56ae42f8b7ull}},
+        // Control characters beside its returns no longer reach the page.
+        {"dwm_CREEDENCE_large_11012_lyrics.mid", {0xdbf663e5714e5697ull, 0xa9fe2b16949d09c2ull, 0x9b0a878b5dc5ec8aull, 0x12c0f3b6ce4a3e5ull}},
+        {"dwm_JOPLIN_zero_length_track_no_eot.mid", {0x8e5143a9c9d884c2ull, 0x7d41903ed5f6e5e3ull, 0x642a522fdf88d97full, 0x89737cfc13e1660cull}},
         {"dwm_SHAGGY_Angel_lyrics_cp1252.mid", {0x339f8da9e749d201ull, 0x3b6b7e0bac604a9full, 0xf9d7df3cfd7ff47eull, 0x9fe420f563023bffull}},
         {"dwm_cats1_kar_lyrics_notenoughbytes.mid", {0xecbc00ffeaae9c5ull, 0x378f41075476e307ull, 0xd5c96a82c7bba52ull, 0x6dcc93e977487eull}},
-        {"dwm_crixmus_format2.mid", {0xad5837c68d99e4e0ull, 0x8226084ee7ba25ebull, 0xd8e6332469ac6307ull, 0x8ef625f3e2a9539full}},
+        {"dwm_crixmus_format2.mid", {0xad5837c68d99e4e0ull, 0xf8f2c781f13eccd3ull, 0x1cfe3ef4442e2e7dull, 0x93a4bcd464bc98abull}},
         {"dwm_joss_stone_lyrics_CR_runningstatus_after_meta.mid", {0xe9972bc81473d52bull, 0x2f1628c6bb00e815ull, 0xb126121ba738b28eull, 0x93936d5694e20861ull}},
-        {"dwm_possible_bad_format_word.mid", {0xef9f49201c5e9b93ull, 0x428d01f291f9c9f5ull, 0x4138cb6a3898b577ull, 0x578e3bed0b6ec52full}},
+        {"dwm_possible_bad_format_word.mid", {0xef9f49201c5e9b93ull, 0x15fc6e10dad9c5ull, 0x8b9cbdea7dd5b131ull, 0xd70de08cf7de8223ull}},
         {"dwm_shakira_tu_kar_latin1_badchunksize.mid", {0x69deaaac0ebf7ad6ull, 0x81ffc8a90416570ull, 0xce4d67c7af716c75ull, 0xe65a4a235479bc12ull}},
         // Windows-1258: the page reads Vietnamese; the words go back precomposed where the code page can.
         {"dwm_yeu_em_ha_noi_lyrics_vietnamese_div30.mid", {0x307a523ece608368ull, 0x91b71fe3f62ddf06ull, 0x6f38cf4cf48f4ee4ull, 0xb6335cc76ef343afull}},
-        {"jz_test-2-tracks-type-2.mid", {0xd75dab7d949b470bull, 0x5fd7a66439d344e2ull, 0x7045220181cb831dull, 0x562f5a3882299da4ull}},
-        {"jz_test-all-xg-sounds.mid", {0xbc94a32cd41db260ull, 0x66b012529b2f96c2ull, 0xbc11bd0048ebe197ull, 0x9057b0563110824dull}},
+        {"jz_test-2-tracks-type-2.mid", {0xd75dab7d949b470bull, 0x63d5bfd0388c2c82ull, 0x1b130ca48e7fa77bull, 0x3d6026af79295bfcull}},
+        {"jz_test-all-xg-sounds.mid", {0xbc94a32cd41db260ull, 0x33b324052740ccf2ull, 0x960b59daded83d9full, 0xf1a0d14572e4f8c8ull}},
         {"jz_test-empty.mid", {0xcbf29ce484222325ull, 0x4c0e9fff9001407ull, 0xab99fca318e8b131ull, 0xcc47d73a003f65e1ull}},
         // Its words are karaoke text events: the page shows them instead of the beat grid.
         {"jz_test-karaoke-kar.mid", {0x8a94375da873018bull, 0x739ce03dcbb82833ull, 0x5d1dad222b4442fcull, 0x976a0901793ee36full}},
-        {"jz_test-running-status-metaevent.mid", {0x8628769c44c3eaaeull, 0xfc552f98fe2431ull, 0xd3899c90a5b6feedull, 0x4792b0a467774c29ull}},
-        {"jz_test-running-status-sysex.mid", {0x21aa32ce2cc91a1full, 0x12f5b22e20832eb0ull, 0xf95aac7c58b4eb5full, 0xbcda6e1e96433d2full}},
+        {"jz_test-running-status-metaevent.mid", {0x8628769c44c3eaaeull, 0xd4fe8ec7e1ceca49ull, 0x911c18fb1ddee435ull, 0xb766e15c747cecedull}},
+        {"jz_test-running-status-sysex.mid", {0x21aa32ce2cc91a1full, 0x7c1ed512e80553b8ull, 0x5835d8b0119133e5ull, 0xb912e8afb59c49b3ull}},
         {"mc_MEGALOVANIA_XF_header_lyrics.mid", {0xab399380d73bf86ull, 0x48bdc5d0d8c44040ull, 0xd52b775bd9bbae12ull, 0x41950093d4ce4fbaull}},
-        {"mc_SilverDragon_yamaha_chord_sysex.mid", {0x46a7ec10099f5d3ull, 0xfe950ef0459938edull, 0xa4a9de94a61a8a99ull, 0x29ecac49bd2db133ull}},
+        {"mc_SilverDragon_yamaha_chord_sysex.mid", {0x46a7ec10099f5d3ull, 0xbeb65866a440d9c1ull, 0xffaeb8395d5f6ef3ull, 0x8b9324d7785ea7a5ull}},
         {"xfmido_sample_XFIH_XFKM.mid", {0xcbf29ce484222325ull, 0xbbd23c65e0a016d0ull, 0x91de824c1094499cull, 0x60fed358ddfbce7cull}},
     };
     return table;

@@ -31,7 +31,8 @@ const std::map<std::string, Expected>& Table()
     static const std::map<std::string, Expected> table = {
         {"dwm_ARMSTRONG_Ramona_lyrics_with_percent_chords.mid", {true, 44, 44, 145089, ""}},
         {"dwm_BONJOVI_kar_text_only_badrunningstatus.mid", {false, 0, 0, 0, "Error in midifile!"}},
-        {"dwm_CREEDENCE_large_11012_lyrics.mid", {true, 345, 345, 13012, ""}},
+        // One event's text beside its return is nothing but control characters: no piece, no event.
+        {"dwm_CREEDENCE_large_11012_lyrics.mid", {true, 344, 344, 13012, ""}},
         {"dwm_JOPLIN_zero_length_track_no_eot.mid", {true, 518, 518, 50253, ""}},
         {"dwm_SHAGGY_Angel_lyrics_cp1252.mid", {true, 623, 623, 64480, ""}},
         {"dwm_TakeABow_kar_lyrics_badrunningstatus.mid", {false, 0, 0, 0, "Error in midifile!"}},

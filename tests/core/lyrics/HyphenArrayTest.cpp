@@ -81,9 +81,14 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"WordWithReturnBreaksAfterIt", {{1000, "word\r"}}, {{"word", 1000}, {CR, 1004}}},
         PieceCase{"ReturnsSplitTheText", {{1000, "\rab\r\rcd"}},
                   {{CR, 1000}, {"ab", 1004}, {CR, 1008}, {CR, 1012}, {"cd", 1016}, {CR, 3836}}},
-        PieceCase{"ControlCharactersKeptBesideAReturn", {{1000, "a\tb\rc"}},
-                  {{"a\tb", 1000}, {CR, 1004}, {"c", 1008}, {CR, 3836}}},
-        PieceCase{"ControlCharactersDroppedOtherwise", {{1000, "a\x01\tb"}}, {{"ab", 1000}, {CR, 3836}}},
+        // A control character never reaches the page, a carriage return beside it or not: a tab
+        // shows as a blank, others are left out (a box would stand there).
+        PieceCase{"ControlCharactersLeftOutBesideAReturn", {{1000, "a\tb\x01\x7F\rc\x1B"}},
+                  {{"a b", 1000}, {CR, 1004}, {"c", 1008}, {CR, 3836}}},
+        PieceCase{"ControlCharactersLeftOutOtherwise", {{1000, "a\x01\tb"}}, {{"a b", 1000}, {CR, 3836}}},
+        PieceCase{"OnlyControlCharactersBeforeAReturn", {{1000, "\x02\x03\rx"}}, {{CR, 1000}, {"x", 1004}, {CR, 3836}}},
+        // Bytes Windows-1252 leaves undefined read as C1 controls: left out too.
+        PieceCase{"UndefinedWindowsBytesLeftOut", {{1000, "a\x81\x90\x9D" "b"}}, {{"ab", 1000}, {CR, 3836}}},
         PieceCase{"CutAtTheFirstNul", {{1000, std::string("ab\0cd\0", 6)}}, {{"ab", 1000}, {CR, 3836}}},
         PieceCase{"OnlyNulsAddNothing", {{1000, std::string("\0\0", 2)}}, {{CR, 3836}}},
         PieceCase{"TrailingBlankBeforeABreakGoes", {{1000, "end "}, {1100, "\r"}}, {{"end", 1000}, {CR, 1100}}},
@@ -122,14 +127,15 @@ TEST(HyphenArray, LineFeedIsStoredBackAsReturn)
     EXPECT_EQ(Pieces(song), expected);
 }
 
-TEST(HyphenArray, LineFeedKeptInsideAPieceShowsAsABlank)
+TEST(HyphenArray, LineFeedLeftInsideAPieceIsABlank)
 {
-    // Only the first line feed is dropped beside a return; the second stays in the piece.
-    lv::Song song = MakeSong(WithLeadIn({{1000, "a\nb\n\rc"}}), 3840);
+    // Only the first line feed is dropped beside a return; the second becomes a blank.
+    lv::Song song = MakeSong(WithLeadIn({{1000, "a\nb\nc\rd"}}), 3840);
     lv::BuildHyphenArray(song);
-    EXPECT_EQ(song.HyphenArray[5].Text, "ab\n");
-    EXPECT_EQ(lv::PageText(song), "abcdeab\n\rc\r");
-    EXPECT_EQ(lv::PageDisplayText(song), "abcdeab \nc\n");
+    EXPECT_EQ(song.HyphenArray[5].Text, "ab c");
+    EXPECT_EQ(lv::PageText(song), "abcdeab c\rd\r");
+    EXPECT_EQ(lv::PageDisplayText(song), "abcdeab c\nd\n");
+    EXPECT_TRUE(song.TextChanged);
 }
 
 TEST(HyphenArray, DroppedControlCharacterMarksTextChanged)

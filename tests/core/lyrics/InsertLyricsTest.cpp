@@ -101,7 +101,9 @@ TEST(InsertLyrics, SongWithoutLyricsGetsTheGridWrittenIntoItsLyricsTrack)
     EXPECT_EQ(lv::PageText(song), "waltz.mid - Lyravane 2 \r---- ---- ---- \r---- ---- ---- ");
     const PieceList events = LyricEvents(song);
     ASSERT_EQ(events.size(), 9u);
-    EXPECT_EQ(events.front(), (std::pair<std::string, std::int32_t>{"waltz.mid - Lyravane 2 ", 10}));
+    // A blank that ends a line goes into the file with one more, which reading takes away.
+    EXPECT_EQ(events.front(), (std::pair<std::string, std::int32_t>{"waltz.mid - Lyravane 2  ", 10}));
+    EXPECT_EQ(events.back(), (std::pair<std::string, std::int32_t>{"----  ", 3840}));
     ExpectFrame(song.LyricsTrack(), 4320);
     EXPECT_EQ(song.LyricsTrack().TrkEventCounter, 9 + 2);
 }

@@ -66,6 +66,23 @@ TEST(LyricsOffset, MovesEverySyllableByTimeAcrossTempoChanges)
     }
 }
 
+TEST(LyricsOffset, SyllablesThatMeetOnOneTickStayTogether)
+{
+    // 3840 ticks per quarter at 240 bpm: 4 ticks are a quarter of a millisecond, so the first two
+    // syllables share their millisecond and, moved 100 ms later, their tick. Sharing a position
+    // is not passing it: neither is pushed 4 ticks on.
+    Track conductor;
+    conductor.Tempo(0, 250000).End(38400);
+    Track voice;
+    voice.Lyric(3840, "a").Lyric(4, "b ").Lyric(3836, "c ").Lyric(3840, "d ").Lyric(3840, "e");
+    voice.End();
+    auto song = lvtest::DecodeWithTimeMap(lvtest::Smf(1, 3840, {conductor, voice}));
+    lv::BuildHyphenArray(*song);
+    ASSERT_EQ(Positions(*song), (std::vector<std::int32_t>{3840, 3844, 7680, 11520, 15360}));
+    EXPECT_TRUE(lv::MoveSyllablesByOffset(*song, -100));
+    EXPECT_EQ(Positions(*song), (std::vector<std::int32_t>{5376, 5376, 9216, 13056, 16896}));
+}
+
 TEST(LyricsOffset, ZeroOffsetChangesNothing)
 {
     lv::Song song = SongWithSyllables({960, 1824, 2400, 2880, 3360});

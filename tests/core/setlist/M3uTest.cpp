@@ -9,6 +9,14 @@
 using namespace lv;
 namespace fs = std::filesystem;
 
+namespace lv {
+// Entries in failure messages as text, not bytes.
+void PrintTo(const SetListEntry& e, std::ostream* os)
+{
+    *os << '{' << testing::PrintToString(e.Path) << ", " << testing::PrintToString(e.Title) << '}';
+}
+} // namespace lv
+
 namespace {
 
 // A folder of its own for each test, removed at its end.
@@ -108,6 +116,13 @@ TEST(M3u, FileUrls)
         {"file:///100%25%zz.mid", "/100%%zz.mid"}, // a broken escape stays as written
         {"file:///end%2", "/end%2"},
         {"file://server/share/z.mid", ""},          // another host
+        {"file:///a%20", "/a "},                    // a blank at the end is part of the name
+        {"file:///M%FCde.mid", "/Müde.mid"},        // escaped in the Windows code page
+        {"file:///M%C3%BCde.mid", "/Müde.mid"},
+        // No control character enters a path: the escape stays as written.
+        {"file:///a%00b.mid", "/a%00b.mid"},
+        {"file:///a%09b.mid", "/a%09b.mid"},
+        {"file:///a%0D%0Ab%7F.mid", "/a%0D%0Ab%7F.mid"},
         {"/plain/path.mid", ""},
     };
     for (const Case& c : cases)
@@ -134,4 +149,69 @@ TEST_F(M3uFiles, ListFilesThatCannotBeReadOrWritten)
         EXPECT_EQ(SetListFileErrorText(*read, Language::German).rfind("Die Setliste kann nicht gelesen werden: ", 0), 0u);
         EXPECT_EQ(entries.size(), 1u); // untouched
     }
+}
+
+TEST(M3u, EachLineIsReadInItsOwnEncoding)
+{
+    // Written by two programs: UTF-8 lines around one in the Windows code page.
+    const auto entries = ParseM3u("#EXTINF:-1,\xC3\x9C" "ber den Wolken\n/s/\xC3\x9C" "ber.mid\n"
+                                  "#EXTINF:-1,M\xFC" "de\n/s/M\xFC" "de.mid\n"
+                                  "/s/Gr\xC3\xBC\xC3\x9F" "e.mid\n",
+                                  "/");
+    const std::vector<SetListEntry> expected{
+        {"/s/Über.mid", "Über den Wolken"}, {"/s/Müde.mid", "Müde"}, {"/s/Grüße.mid", "Grüße"}};
+    EXPECT_EQ(entries, expected);
+}
+
+TEST(M3u, LineEnds)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {"LF", "#EXTINF:-1,One\n/a.mid\n/b.mid\n"},
+        {"CR LF", "#EXTINF:-1,One\r\n/a.mid\r\n/b.mid\r\n"},
+        {"CR alone", "#EXTINF:-1,One\r/a.mid\r/b.mid"},
+        {"mixed, a CR inside a line ends it", "#EXTINF:-1,One\r\n/a.mid\r/b.mid\n"},
+    };
+    const std::vector<SetListEntry> expected{{"/a.mid", "One"}, {"/b.mid", "b"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseM3u(c.text, "/"), expected) << c.name;
+}
+
+TEST(M3u, LoadSaveLoadGivesTheSameList)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<SetListEntry> read; // the first reading
+    };
+    const std::vector<Case> cases{
+        {"a blank at the end of a name", "file:///s/Song%20\n", {{"/s/Song ", "Song "}}},
+        {"blanks around a name", "file:///s/%20Song%20.mid\n", {{"/s/ Song .mid", " Song "}}},
+        {"a percent sign and a hash", "/s/100%25 #1.mid\n", {{"/s/100%25 #1.mid", "100%25 #1"}}},
+        {"decoded percent and hash", "file:///s/100%25%20%231.mid\n", {{"/s/100% #1.mid", "100% #1"}}},
+        {"a name that looks like a URL", "file:///s/http://x.mid\n", {{"/s/http:/x.mid", "x"}}},
+        {"control characters", "file:///a%09b%00.mid\n/c\x01" "d.mid\n",
+         {{"/a%09b%00.mid", "a%09b%00"}, {"/c%01d.mid", "c%01d"}}},
+        {"mixed encodings and a title", "#EXTINF:-1,K\xF6nig\n/s/K\xF6nig.mid\n/s/\xC3\x9C" "ber.mid\n",
+         {{"/s/König.mid", "König"}, {"/s/Über.mid", "Über"}}},
+        {"CR line ends", "#EXTM3U\r#EXTINF:-1,Opener \r/s/a.mid\r", {{"/s/a.mid", "Opener"}}},
+        {"a dot folder", "file:///s/./x/../a.mid\n", {{"/s/a.mid", "a"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<SetListEntry> first = ParseM3u(c.text, "/");
+        EXPECT_EQ(first, c.read);
+        const std::string saved = FormatM3u(first);
+        EXPECT_EQ(ParseM3u(saved, "/elsewhere"), first) << saved;
+        EXPECT_EQ(FormatM3u(ParseM3u(saved, "/elsewhere")), saved);
+    }
+}
+
+TEST(M3u, NamesThatDoNotReadBackPlainAreWrittenAsUrls)
+{
+    EXPECT_EQ(FormatM3u({{"/s/Song ", "Song "}, {"/s/a b.mid", "a b"}, {"/s/Über%.mid", "Ü"}}),
+              "#EXTM3U\nfile:///s/Song%20\n#EXTINF:-1,a b\n/s/a b.mid\n#EXTINF:-1,Ü\n/s/Über%.mid\n");
 }

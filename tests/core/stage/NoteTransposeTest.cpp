@@ -34,6 +34,15 @@ std::vector<int> NotesOf(const Song& song)
     return notes;
 }
 
+// The GS part-mode message F0 41 10 42 12 40 1p 15 mode sum F7 (with its length after the F0,
+// as a file stores it) for part block p: mode 1 or 2 makes the part a rhythm part, 0 normal.
+std::vector<int> GsPartMode(int block, int mode)
+{
+    const int address = 0x10 | block;
+    const int sum = (128 - (0x40 + address + 0x15 + mode) % 128) % 128;
+    return {0xF0, 0x0A, 0x41, 0x10, 0x42, 0x12, 0x40, address, 0x15, mode, sum, 0xF7};
+}
+
 } // namespace
 
 TEST(NoteTranspose, MovesPitchedNotesAndLeavesDrumsAlone)
@@ -53,10 +62,12 @@ TEST(NoteTranspose, MovesPitchedNotesAndLeavesDrumsAlone)
         {"XG drum kit", 2, {{0xB2, 0, 127}}, 38, 3, {38, 38}},
         {"GM2 rhythm bank", 4, {{0xB4, 0, 120}}, 38, 3, {38, 38}},
         {"XG melodic bank", 4, {{0xB4, 0, 0}}, 38, 3, {41, 41}},
-        {"GS rhythm part on channel 11",
-         10,
-         {{0xF0, 0x0A, 0x41, 0x10, 0x42, 0x12, 0x40, 0x1A, 0x15, 0x01, 0x10, 0xF7}},
-         40, 2, {40, 40}},
+        {"GS rhythm part on channel 11", 10, {GsPartMode(0xA, 1)}, 40, 2, {40, 40}},
+        // Part blocks count 1..9 for channels 1..9 and 0 for channel 10: block 9 is channel 9.
+        {"GS rhythm part block 9 on channel 9", 8, {GsPartMode(9, 1)}, 40, 2, {40, 40}},
+        {"GS block 9 leaves channel 11 pitched", 10, {GsPartMode(9, 1)}, 40, 2, {42, 42}},
+        {"GS block A leaves channel 9 pitched", 8, {GsPartMode(0xA, 1)}, 40, 2, {42, 42}},
+        {"GS part set back to normal", 10, {GsPartMode(0xA, 0)}, 40, 2, {42, 42}},
         {"above 127 dropped", 0, {}, 120, 12, {}},
         {"below 0 dropped", 0, {}, 5, -6, {}},
         {"at the top edge kept", 0, {}, 115, 12, {127, 127}},

@@ -42,6 +42,31 @@ TEST(TextCodec, WhatTheEncodingCannotHoldBecomesAQuestionMark)
     EXPECT_EQ(japanese.Decode("a\x82"), "a\uFFFD");
 }
 
+TEST(TextCodec, UndefinedBytesReadAsTheReplacementWhereTheyStandAndGoBackAsUndefinedBytes)
+{
+    struct Case {
+        const char* encoding;
+        std::string bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"UTF-8", "a\xFF" "b", "a\uFFFDb"},
+        {"windows-1251", "\xCF\x98" "b", "\u041F\uFFFDb"},
+        // The letter waiting for a tone mark comes before the replacement, not after it.
+        {"windows-1258", "f\x81o", "f\uFFFDo"},
+        {"Shift_JIS", "a\xFF" "b", "a\uFFFDb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        TextCodec codec(c.encoding);
+        const std::string text = codec.Decode(c.bytes);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(codec.Decode(codec.Encode(text)), text);
+    }
+    // Windows-1252 defines every byte: a replacement typed in has no bytes of its own.
+    EXPECT_EQ(TextCodec("windows-1252").Encode("\uFFFD"), "?");
+}
+
 TEST(TextCodec, UnknownNames)
 {
     EXPECT_EQ(CanonicalEncodingName("no-such-code-page"), "");
