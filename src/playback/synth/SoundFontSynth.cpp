@@ -1,7 +1,6 @@
 #include "SoundFontSynth.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "SynthText.h"
