@@ -18,12 +18,15 @@ constexpr std::string_view kColumns = "s.id, s.path, s.title, s.artist, s.song_k
 constexpr int kSnippetTokens = 16;
 constexpr int kMaxLimit = 1000;
 
+// Ordered by rank alone: the full-text index then hands the rows over best first and stops at
+// the limit, so only the rows shown get a snippet. Any second sort key would make SQLite rank,
+// cut snippets for and sort every match.
 std::string MatchSql()
 {
     return std::string("SELECT ") + std::string(kColumns) + "snippet(songs_fts, 2, ?2, ?3, '…', " +
            std::to_string(kSnippetTokens) +
            ")\nFROM songs_fts JOIN songs s ON s.id = songs_fts.rowid\nWHERE songs_fts MATCH ?1" +
-           std::string(kFilters) + "ORDER BY rank, s.title LIMIT ?7";
+           std::string(kFilters) + "ORDER BY rank LIMIT ?7";
 }
 
 std::string BrowseSql()
