@@ -118,7 +118,8 @@ def source_words(sources):
     words = set()
 
     def collect(_mtype, data):
-        words.update(w.lower() for w in WORD.findall(data) if len(w) > 2)
+        if not data.startswith((b"XF", b"@")):  # information fields, not words
+            words.update(w.lower() for w in WORD.findall(data) if len(w) > 2)
         return data
 
     for path in sources:

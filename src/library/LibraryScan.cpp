@@ -10,14 +10,20 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <unordered_map>
 
 #include "library/PathText.h"
+#include "library/RescanPlan.h"
 #include "library/SongAnalysis.h"
 #include "song/PatchTables.h"
 
 namespace lv::library {
 namespace {
+
+// A song read, with its place in the plan (which tells added from changed).
+struct ReadSongRecord {
+    std::size_t Index = 0;
+    SongRecord Record;
+};
 
 // Records from the readers to the writer. Bounded, so fast readers wait for a slow disk write
 // instead of holding thousands of songs in memory.
@@ -25,7 +31,7 @@ class RecordQueue {
 public:
     RecordQueue(std::size_t capacity, unsigned producers) : capacity_(capacity), producers_(producers) {}
 
-    void Push(SongRecord record)
+    void Push(ReadSongRecord record)
     {
         std::unique_lock lock(mutex_);
         notFull_.wait(lock, [&] { return items_.size() < capacity_; });
@@ -40,13 +46,13 @@ public:
         notEmpty_.notify_all();
     }
     // Nothing once every producer is done and all was taken.
-    std::optional<SongRecord> Pop()
+    std::optional<ReadSongRecord> Pop()
     {
         std::unique_lock lock(mutex_);
         notEmpty_.wait(lock, [&] { return !items_.empty() || producers_ == 0; });
         if (items_.empty())
             return std::nullopt;
-        SongRecord r = std::move(items_.front());
+        ReadSongRecord r = std::move(items_.front());
         items_.pop_front();
         notFull_.notify_one();
         return r;
@@ -55,7 +61,7 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable notFull_, notEmpty_;
-    std::deque<SongRecord> items_;
+    std::deque<ReadSongRecord> items_;
     std::size_t capacity_;
     unsigned producers_;
 };
@@ -75,48 +81,6 @@ SongRecord ReadSong(const SongFile& file, const PatchTables& patches, const Open
         return r;
     }
     return AnalyseSong(file, bytes, patches, options);
-}
-
-struct Plan {
-    std::vector<SongFile> ToRead;
-    std::vector<bool> Known; // per ToRead entry: the library had the file (changed, not added)
-    std::vector<std::int64_t> Removed;
-};
-
-bool InsideAny(const std::string& path, const std::vector<std::string>& folders)
-{
-    return std::any_of(folders.begin(), folders.end(), [&](const std::string& f) { return IsInside(path, f); });
-}
-
-Plan MakePlan(const FolderListing& listing, const std::vector<KnownFile>& known)
-{
-    Plan plan;
-    std::unordered_map<std::string_view, const KnownFile*> byPath;
-    byPath.reserve(known.size());
-    for (const KnownFile& k : known)
-        byPath.emplace(k.File.Path, &k);
-    for (const SongFile& f : listing.Files) {
-        const auto it = byPath.find(f.Path);
-        if (it == byPath.end()) {
-            plan.ToRead.push_back(f);
-            plan.Known.push_back(false);
-            continue;
-        }
-        const SongFile& old = it->second->File;
-        if (old.Size != f.Size || old.ModifiedNs != f.ModifiedNs) {
-            plan.ToRead.push_back(f);
-            plan.Known.push_back(true);
-        }
-        byPath.erase(it);
-    }
-    // What is left was not found. Only a folder that was read in full tells that a file is gone.
-    std::vector<std::string> unread;
-    for (const FolderProblem& p : listing.Problems)
-        unread.push_back(p.Path);
-    for (const auto& [path, k] : byPath)
-        if (InsideAny(k->File.Path, listing.Roots) && !InsideAny(k->File.Path, unread))
-            plan.Removed.push_back(k->Id);
-    return plan;
 }
 
 } // namespace
@@ -151,7 +115,7 @@ ScanSummary ScanFolders(LibraryDatabase& db, const std::vector<std::string>& fol
         summary.Error = status.Message;
         return finish();
     }
-    const Plan plan = MakePlan(listing, known);
+    const RescanPlan plan = PlanRescan(listing, known);
     if (status = db.RemoveSongs(plan.Removed); !status.Ok()) {
         summary.Error = status.Message;
         return finish();
@@ -166,20 +130,17 @@ ScanSummary ScanFolders(LibraryDatabase& db, const std::vector<std::string>& fol
     RecordQueue queue(4 * threads, threads);
     std::atomic<std::size_t> next{0};
     std::atomic<bool> abort{false};
-    // Which records replace a row the library had (changed) and which are new (added).
-    std::unordered_map<std::string, std::size_t> planIndex;
-    for (std::size_t i = 0; i < plan.ToRead.size(); ++i)
-        planIndex.emplace(plan.ToRead[i].Path, i);
     {
         std::vector<std::jthread> readers;
         for (unsigned t = 0; t < threads; ++t)
             readers.emplace_back([&] {
                 for (std::size_t i; !abort && !options.Stop.stop_requested() && (i = next++) < plan.ToRead.size();)
-                    queue.Push(ReadSong(plan.ToRead[i], patches, options.Open));
+                    queue.Push({i, ReadSong(plan.ToRead[i], patches, options.Open)});
                 queue.ProducerDone();
             });
 
         std::vector<SongRecord> batch;
+        std::vector<std::size_t> batchIndex;
         const auto flush = [&] {
             if (batch.empty() || abort)
                 return;
@@ -188,23 +149,26 @@ ScanSummary ScanFolders(LibraryDatabase& db, const std::vector<std::string>& fol
                 abort = true;
                 return;
             }
-            for (const SongRecord& r : batch) {
+            for (std::size_t b = 0; b < batch.size(); ++b) {
+                const SongRecord& r = batch[b];
                 if (r.Failed) {
                     ++summary.Failed;
                     summary.FailedFiles.push_back({r.File.Path, r.Error});
                 } else {
-                    ++(plan.Known[planIndex.at(r.File.Path)] ? summary.Changed : summary.Added);
+                    ++(plan.Known[batchIndex[b]] ? summary.Changed : summary.Added);
                 }
                 ++progress.Read;
                 progress.Path = r.File.Path;
                 report();
             }
             batch.clear();
+            batchIndex.clear();
         };
-        while (std::optional<SongRecord> record = queue.Pop()) {
+        while (std::optional<ReadSongRecord> read = queue.Pop()) {
             if (abort)
                 continue; // drain, so no reader waits on a full queue
-            batch.push_back(std::move(*record));
+            batch.push_back(std::move(read->Record));
+            batchIndex.push_back(read->Index);
             if (batch.size() >= std::max<std::size_t>(1, options.BatchSize))
                 flush();
         }

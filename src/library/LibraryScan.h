@@ -49,9 +49,7 @@ struct ScanSummary {
     std::string Error;                   // the database refused a write; the scan ended there
 };
 
-// A song that was indexed stays when its folder could not be read this time (a drive that is
-// not mounted, a folder without permission): only files missing from a folder that was read
-// are dropped.
+// What is read and what is dropped: see RescanPlan.h.
 ScanSummary ScanFolders(LibraryDatabase& db, const std::vector<std::string>& folders, const ScanOptions& options = {});
 
 } // namespace lv::library
