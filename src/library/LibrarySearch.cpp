@@ -51,18 +51,15 @@ bool HasWord(std::string_view part)
     });
 }
 
-// Inside a quoted term only the quote itself is special; it is doubled.
+// Inside a quoted term only a quote would be special, and a part never holds one: the typed
+// text is cut at every quote.
 void AppendQuoted(std::string& out, std::string_view part)
 {
     if (!out.empty())
         out += ' ';
     out += '"';
-    for (char c : part) {
-        // Control characters (a NUL above all) never reach the parser.
-        out += IsSpace(c) ? ' ' : c;
-        if (c == '"')
-            out += '"';
-    }
+    for (char c : part)
+        out += IsSpace(c) ? ' ' : c; // control characters (a NUL above all) never reach the parser
     out += '"';
 }
 

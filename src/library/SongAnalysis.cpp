@@ -60,7 +60,7 @@ int ChannelsWithNotes(const Song& song)
     std::bitset<16> used;
     for (std::size_t t = 0; t + 1 < song.MidiTrack.size(); ++t)
         for (const TypMidiEvent& e : song.MidiTrack[t].Events)
-            if (e.DType == 1 && (e.Command & 0xF0) == 0x90 && e.Value[1] > 0)
+            if (e.DType == 1 && (e.Command & 0xF0) == 0x90) // a note-on of velocity 0 was read as a note-off
                 used.set(e.Command & 0x0F);
     return static_cast<int>(used.count());
 }

@@ -233,7 +233,7 @@ TEST_F(LibraryScan, ProgressCountsEveryFileReadOnTheScanningThread)
 // its own connection, as two processes would have. Nothing fails and the file stays whole.
 TEST_F(LibraryScan, TwoScansAndASearchAtOnceLeaveTheLibraryWhole)
 {
-    constexpr int kSongs = 60;
+    constexpr int kSongs = 150;
     for (int i = 0; i < kSongs; ++i)
         Write("c" + std::to_string(i) + ".mid", Named("Concurrent " + std::to_string(i), Line({"shared", "chorus", "line", "for", "all"})));
     Db(); // the schema exists before the others come
@@ -242,7 +242,7 @@ TEST_F(LibraryScan, TwoScansAndASearchAtOnceLeaveTheLibraryWhole)
         auto opened = LibraryDatabase::Open(dbPath, lv::Language::English);
         ASSERT_TRUE(opened.Db) << opened.Error;
         ScanOptions options;
-        options.BatchSize = 4;
+        options.BatchSize = 1; // a transaction per song: the two writers meet often
         out = ScanFolders(*opened.Db, {PathBytes(songs)}, options);
     };
     ScanSummary a, b;

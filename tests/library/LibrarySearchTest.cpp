@@ -43,8 +43,8 @@ protected:
         corazon.UsPerQuarter = 500000; // 120 BPM
         Write("latin/besame.kar", SongBytes(corazon));
 
-        // "love" in the words only, and "love" in the title.
-        SongSpec words{"Evening", Lines({{"and", "I", "will", "always", "love", "you"}})};
+        // "love" three times in the words, and once in a title.
+        SongSpec words{"Evening", Lines({{"and", "I", "will", "always", "love", "you"}, {"love", "you", "love", "you"}})};
         words.KeySf = 0;
         words.Minor = true;
         words.UsPerQuarter = 400000; // 150 BPM
