@@ -3,7 +3,6 @@
 import json
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -11,18 +10,7 @@ import unittest
 
 CLI = sys.argv.pop(1) if len(sys.argv) > 1 else "build/bin/lyravane-cli"
 
-
-def vlq(value):
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.append((value & 0x7F) | 0x80)
-        value >>= 7
-    return bytes(reversed(out))
-
-
-def meta(delta, mtype, data):
-    return vlq(delta) + bytes([0xFF, mtype]) + vlq(len(data)) + data
+from test_cli import meta, smf, vlq  # noqa: E402  (after the program's path is taken off argv)
 
 
 def song(title, words, us_per_quarter=500000, key=None):
@@ -36,10 +24,7 @@ def song(title, words, us_per_quarter=500000, key=None):
         text = (word + ("\r" if i + 1 == len(words) else " ")).encode("cp1252")
         melody += bytes([0x00, 0x90, 60, 100]) + meta(0, 0x05, text) + vlq(480) + bytes([0x80, 60, 0])
     melody += meta(0, 0x2F, b"")
-    out = b"MThd" + struct.pack(">IHHH", 6, 1, 2, 480)
-    for body in (conductor, melody):
-        out += b"MTrk" + struct.pack(">I", len(body)) + body
-    return out
+    return smf(1, 480, [conductor, melody])
 
 
 def run(*args, env=None):

@@ -62,6 +62,17 @@ inline std::vector<std::string> Line(const std::vector<std::string>& words)
     return out;
 }
 
+// Lines of words as lyric events, line after line.
+inline std::vector<std::string> Lines(std::initializer_list<std::vector<std::string>> lines)
+{
+    std::vector<std::string> out;
+    for (const auto& line : lines) {
+        const std::vector<std::string> words = Line(line);
+        out.insert(out.end(), words.begin(), words.end());
+    }
+    return out;
+}
+
 class LibraryFixture : public ::testing::Test {
 protected:
     void SetUp() override

@@ -11,20 +11,11 @@
 using namespace lv::library;
 namespace fs = std::filesystem;
 using lvtest::Line;
+using lvtest::Lines;
 using lvtest::SongBytes;
 using lvtest::SongSpec;
 
 namespace {
-
-std::vector<std::string> Lines(std::initializer_list<std::vector<std::string>> lines)
-{
-    std::vector<std::string> out;
-    for (const auto& line : lines) {
-        const auto words = Line(line);
-        out.insert(out.end(), words.begin(), words.end());
-    }
-    return out;
-}
 
 class LibrarySearchTest : public lvtest::LibraryFixture {
 protected:

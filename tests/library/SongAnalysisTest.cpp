@@ -24,14 +24,6 @@ SongRecord Analyse(const std::string& bytes, const std::string& path = "/songs/S
     return AnalyseSong({path, std::int64_t(bytes.size()), 0}, bytes, patches, options);
 }
 
-std::vector<std::string> Words(std::initializer_list<std::vector<std::string>> lines)
-{
-    std::vector<std::string> out;
-    for (const auto& line : lines)
-        out.insert(out.end(), line.begin(), line.end());
-    return out;
-}
-
 struct NamesCase {
     const char* name;
     SongSpec spec;
@@ -87,8 +79,7 @@ TEST(SongAnalysis, FileNameInAnOldCodePageBecomesTheTitle)
 TEST(SongAnalysis, LyricsAreThePageWithoutChordLines)
 {
     SongSpec spec;
-    spec.Words = Words({Line({"C", "G", "Am"}), Line({"Hello", "darkness"}), Line({"F", "C"}),
-                        Line({"my", "old", "friend"})});
+    spec.Words = lvtest::Lines({{"C", "G", "Am"}, {"Hello", "darkness"}, {"F", "C"}, {"my", "old", "friend"}});
     const SongRecord r = Analyse(SongBytes(spec));
     EXPECT_EQ(r.Lyrics, "Hello darkness\nmy old friend");
 }
@@ -96,7 +87,7 @@ TEST(SongAnalysis, LyricsAreThePageWithoutChordLines)
 TEST(SongAnalysis, ParagraphsKeepOneBlankLineAndOuterBlankLinesGo)
 {
     SongSpec spec;
-    spec.Words = Words({{"\r"}, Line({"one"}), {"\r", "\r"}, Line({"two"}), {"\r"}});
+    spec.Words = {"\r", "one\r", "\r", "\r", "two\r", "\r"};
     EXPECT_EQ(Analyse(SongBytes(spec)).Lyrics, "one\n\ntwo");
 }
 
