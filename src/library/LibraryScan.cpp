@@ -69,17 +69,10 @@ private:
 SongRecord ReadSong(const SongFile& file, const PatchTables& patches, const OpenOptions& options)
 {
     std::ifstream in(PathFromBytes(file.Path), std::ios::binary);
-    std::string bytes;
-    if (in)
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        SongRecord r;
-        r.File = file;
-        r.Title = DisplayFileStem(file.Path);
-        r.Failed = true;
-        r.Error = Pick(options.CurrLanguage, "Datei kann nicht gelesen werden: ", "Cannot read file: ") + DisplayPath(file.Path);
-        return r;
-    }
+    if (!in)
+        return FailedRecord(file, Pick(options.CurrLanguage, "Datei kann nicht gelesen werden: ", "Cannot read file: ") +
+                                      DisplayPath(file.Path));
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return AnalyseSong(file, bytes, patches, options);
 }
 

@@ -70,11 +70,10 @@ SongRecord AnalyseSong(const SongFile& file, const std::string& bytes, const Pat
 {
     SongRecord r;
     r.File = file;
-    const std::string stem = DisplayFileStem(file.Path);
     try {
         const OpenedSong opened = OpenSongBytes(DisplayPath(file.Path), bytes, patches, options);
         const Song& song = *opened.song;
-        SongNames names = NamesOfSong(song, stem);
+        SongNames names = NamesOfSong(song, DisplayFileStem(file.Path));
         r.Title = std::move(names.Title);
         r.Artist = std::move(names.Artist);
         if (!opened.Text.BeatGrid)
@@ -83,12 +82,18 @@ SongRecord AnalyseSong(const SongFile& file, const std::string& bytes, const Pat
     } catch (const std::exception& e) {
         // The reading errors, and anything else a broken file provokes: one file never stops
         // a scan of thousands.
-        r = SongRecord{};
-        r.File = file;
-        r.Title = stem;
-        r.Failed = true;
-        r.Error = e.what();
+        return FailedRecord(file, e.what());
     }
+    return r;
+}
+
+SongRecord FailedRecord(const SongFile& file, std::string error)
+{
+    SongRecord r;
+    r.File = file;
+    r.Title = DisplayFileStem(file.Path);
+    r.Failed = true;
+    r.Error = std::move(error);
     return r;
 }
 

@@ -17,6 +17,9 @@ namespace lv::library {
 SongRecord AnalyseSong(const SongFile& file, const std::string& bytes, const PatchTables& patches,
                        const OpenOptions& options);
 
+// The record of a file that could not be read: the file name as its title, and the reason.
+SongRecord FailedRecord(const SongFile& file, std::string error);
+
 // The words as the page shows them, line by line, without chord lines and without the blank
 // lines they leave; "\n" between lines.
 std::string LyricsWithoutChords(const Song& song, const ChordLineRules& rules);

@@ -119,6 +119,26 @@ TEST_F(LibraryScan, DamagedFilesAreRecordedWithTheirReasonAndTheScanGoesOn)
     EXPECT_EQ(Db().FailedSongs(status).size(), 1u);
 }
 
+TEST_F(LibraryScan, AFileThatCannotBeOpenedIsRecordedWithItsReason)
+{
+    Write("stays.mid", Named("Stays"));
+    const auto vanishing = Write("vanishing.mid", Named("Vanishing"));
+    ScanOptions options;
+    // Gone after the listing, before any reader opens it.
+    options.Progress = [&](const ScanProgress& p) {
+        if (p.Current == ScanProgress::Stage::Reading && p.Read == 0)
+            fs::remove(vanishing);
+    };
+    const ScanSummary s = Scan(options);
+    EXPECT_EQ(s.Added, 1);
+    ASSERT_EQ(s.FailedFiles.size(), 1u);
+    EXPECT_EQ(s.FailedFiles[0].Error, "Cannot read file: " + PathBytes(vanishing));
+    // The next scan drops it.
+    EXPECT_EQ(Scan().Removed, 1);
+    SqlStatus status;
+    EXPECT_TRUE(Db().FailedSongs(status).empty());
+}
+
 TEST_F(LibraryScan, SongsOfAChosenFolderThatCannotBeReadStay)
 {
     Write("away.mid", Named("Away Song"));
