@@ -88,7 +88,7 @@ ScanSummary ScanFolders(LibraryDatabase& db, const std::vector<std::string>& fol
             options.Progress(progress);
     };
     const auto finish = [&] {
-        summary.Cancelled = summary.Cancelled || options.Stop.stop_requested();
+        summary.Cancelled = options.Stop.stop_requested();
         summary.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         progress.Current = ScanProgress::Stage::Done;
         report();
