@@ -7,6 +7,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "library/HitSnippet.h"
 #include "library/PathText.h"
 
 namespace lv::library {
@@ -219,6 +220,10 @@ LibraryOpenResult LibraryDatabase::Open(const std::string& path, Language lang)
         }
         switch (checked.State) {
         case FileState::Ready:
+            if (const SqlStatus registered = RegisterHitSnippet(*db); !registered.Ok()) {
+                result.Error = cannotOpen + registered.Message;
+                return result;
+            }
             result.Db = std::make_unique<LibraryDatabase>(path, std::move(*db));
             return result;
         case FileState::Foreign:

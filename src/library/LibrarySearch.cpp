@@ -23,7 +23,7 @@ constexpr int kMaxLimit = 1000;
 // cut snippets for and sort every match.
 std::string MatchSql()
 {
-    return std::string("SELECT ") + std::string(kColumns) + "snippet(songs_fts, 2, ?2, ?3, '…', " +
+    return std::string("SELECT ") + std::string(kColumns) + "lyra_snippet(songs_fts, 2, ?2, ?3, " +
            std::to_string(kSnippetTokens) +
            ")\nFROM songs_fts JOIN songs s ON s.id = songs_fts.rowid\nWHERE songs_fts MATCH ?1" +
            std::string(kFilters) + "ORDER BY rank LIMIT ?7";

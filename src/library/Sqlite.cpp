@@ -154,6 +154,11 @@ void Statement::BindBlob(int index, std::string_view bytes)
     sqlite3_bind_blob64(stmt_, index, bytes.empty() ? "" : bytes.data(), bytes.size(), SQLITE_TRANSIENT);
 }
 
+void Statement::BindPointer(int index, void* pointer, const char* type)
+{
+    sqlite3_bind_pointer(stmt_, index, pointer, type, nullptr);
+}
+
 bool Statement::Step(SqlStatus& status)
 {
     const int code = sqlite3_step(stmt_);

@@ -67,6 +67,8 @@ public:
     void BindInt(int index, std::int64_t value);
     void BindText(int index, std::string_view text);
     void BindBlob(int index, std::string_view bytes);
+    // A pointer for an extension that asks for one by type name (FTS5 hands out its API so).
+    void BindPointer(int index, void* pointer, const char* type);
     template <class T>
     void BindOptionalInt(int index, const std::optional<T>& value)
     {

@@ -92,6 +92,30 @@ TEST_F(LibrarySearchTest, HitsCarryKeyTempoLengthAndASnippetAroundTheMatch)
     EXPECT_EQ(hit.Snippet, "Amazing grace how sweet the sound / that saved a <b>wretch</b> like me");
 }
 
+TEST_F(LibrarySearchTest, ASnippetIsSixteenWordsAQuarterOfThemBeforeTheFirstMatch)
+{
+    std::vector<std::string> words;
+    for (int i = 1; i <= 40; ++i)
+        words.push_back("w" + std::to_string(100 + i));
+    Write("long.mid", SongBytes({"Long Song", Line(words)}));
+    ASSERT_EQ(Scan().Added, 1);
+    const auto snippet = [&](const std::string& query) {
+        SearchRequest request;
+        request.Query = query;
+        request.MarkStart = "[";
+        request.MarkEnd = "]";
+        const SearchResult r = Find(request);
+        return r.Hits.empty() ? std::string("(none)") : r.Hits[0].Snippet;
+    };
+    EXPECT_EQ(snippet("w120"), "…w116 w117 w118 w119 [w120] w121 w122 w123 w124 w125 w126 w127 w128 w129 w130 w131…");
+    EXPECT_EQ(snippet("\"w120 w121\""), "…w116 w117 w118 w119 [w120] [w121] w122 w123 w124 w125 w126 w127 w128 w129 w130 w131…");
+    // Near the start or the end the window keeps its size and the text its ends.
+    EXPECT_EQ(snippet("w102"), "w101 [w102] w103 w104 w105 w106 w107 w108 w109 w110 w111 w112 w113 w114 w115 w116…");
+    EXPECT_EQ(snippet("w139"), "…w125 w126 w127 w128 w129 w130 w131 w132 w133 w134 w135 w136 w137 w138 [w139] w140");
+    // A match in the title alone: the words from their start.
+    EXPECT_EQ(snippet("evening"), "and I will always love you / love you love you");
+}
+
 TEST_F(LibrarySearchTest, FiltersForKeyAndTempoRangeWithBothEndsIncluded)
 {
     SearchRequest request;
