@@ -10,6 +10,7 @@ packages=(
     jackd2 libjack-jackd2-dev
     fonts-liberation2 xvfb xauth poppler-utils
     python3 python3-mido libsmf-dev
+    libsqlite3-dev sqlite3
 )
 missing=()
 for p in "${packages[@]}"; do
