@@ -57,7 +57,11 @@ QPoint DialogPosition(const QSize& frame, const QRect& mainFrame, const std::opt
     const QRect left(QPoint(mainFrame.left() - kGap - frame.width(), mainFrame.top()), frame);
     if (left.left() >= screen.left())
         return OntoScreen(left, screen);
-    return OntoScreen(QRect(QPoint(mainFrame.right() + 1 - frame.width(), mainFrame.top()), frame), screen);
+    // No room beside it: at the screen's edge on the side with more room, covering as little of
+    // the main window as the screen allows.
+    const bool rightSide = screen.right() - mainFrame.right() >= mainFrame.left() - screen.left();
+    const int x = rightSide ? screen.right() + 1 - frame.width() : screen.left();
+    return OntoScreen(QRect(QPoint(x, mainFrame.top()), frame), screen);
 }
 
 } // namespace lvapp

@@ -534,8 +534,14 @@ private slots:
         QTest::newRow("nothing stored: to the right") << hd << centred << QPoint(-1, -1) << QPoint(1288, 300);
         QTest::newRow("no room right: to the left") << hd << QRect(1200, 300, 640, 480) << QPoint(-1, -1)
                                                     << QPoint(852, 300);
-        QTest::newRow("no room beside: over its right part") << hd << QRect(0, 0, 1920, 1080) << QPoint(-1, -1)
-                                                             << QPoint(1580, 0);
+        QTest::newRow("no room beside: at the screen's right edge") << hd << QRect(0, 0, 1920, 1080)
+                                                                    << QPoint(-1, -1) << QPoint(1580, 0);
+        QTest::newRow("a little room on either side: the edge of the wider") << QList<QRect>{QRect(0, 0, 1280, 800)}
+                                                                            << QRect(300, 160, 640, 480)
+                                                                            << QPoint(-1, -1) << QPoint(940, 160);
+        QTest::newRow("more room on the left: its edge") << QList<QRect>{QRect(0, 0, 1280, 800)}
+                                                         << QRect(310, 160, 960, 480) << QPoint(-1, -1)
+                                                         << QPoint(0, 160);
         QTest::newRow("low main window: moved up onto the screen") << hd << QRect(200, 900, 640, 480)
                                                                    << QPoint(-1, -1) << QPoint(848, 660);
     }
