@@ -289,23 +289,22 @@ private slots:
         Open(*f, Song("verses.mid", TwoVerses()));
         const QString page = Memo(*f)->toPlainText();
         QCOMPARE(page, QString("C       G\nHello world\n\n\nAm      F\nsing along\n"));
-        QStringList before;
-        for (const char* name : {"MainMenu_TextEditChords", "MainMenu_TextImportChords", "MainMenu_TextExtrChords",
-                                 "MainMenu_TextExtrPunct", "MainMenu_TextOffset", "MainMenu_DateiSpeichern",
-                                 "PopupMenu_TextEditChords"})
-            before << QString("%1 %2").arg(name).arg(Find(*f, name)->isEnabled());
+        auto commands = [&] {
+            QStringList states;
+            for (const char* name : {"MainMenu_TextEditChords", "MainMenu_TextImportChords", "MainMenu_TextExtrChords",
+                                     "MainMenu_TextExtrPunct", "MainMenu_TextOffset", "MainMenu_DateiSpeichern",
+                                     "PopupMenu_TextEditChords"})
+                states << QString("%1 %2").arg(name).arg(Find(*f, name)->isEnabled());
+            return states;
+        };
+        const QStringList before = commands();
         QVERIFY(Find(*f, "MainMenu_TextEditChords")->isEnabled());
         Find(*f, "MainMenu_TextEditMTC")->trigger();
         QVERIFY(f->EditingText());
         Find(*f, "MainMenu_TextEditMTC")->trigger();
         QVERIFY(!f->EditingText());
         QCOMPARE(Memo(*f)->toPlainText(), page);
-        QStringList after;
-        for (const char* name : {"MainMenu_TextEditChords", "MainMenu_TextImportChords", "MainMenu_TextExtrChords",
-                                 "MainMenu_TextExtrPunct", "MainMenu_TextOffset", "MainMenu_DateiSpeichern",
-                                 "PopupMenu_TextEditChords"})
-            after << QString("%1 %2").arg(name).arg(Find(*f, name)->isEnabled());
-        QCOMPARE(after, before);
+        QCOMPARE(commands(), before);
         QVERIFY(f->Document().LyricsChordsNormal());
         // An edit still goes through the end step.
         Find(*f, "MainMenu_TextEditMTC")->trigger();
