@@ -104,6 +104,8 @@ SettingsReadResult ReadSettingsAtStart(const QString& programFolder)
     r.Bool("FontStyleUnderline", s.FontStyleUnderline, false);
     r.Int("ImportChordsFormLeft", s.ImportChordsFormLeft, 680);
     r.Int("ImportChordsFormTop", s.ImportChordsFormTop, 100);
+    s.ImportChordsFormStored = reg.ValueExists({}, QStringLiteral("ImportChordsFormLeft"))
+                               && reg.ValueExists({}, QStringLiteral("ImportChordsFormTop"));
     QString recent;
     r.Text("LastMidifilesList", recent, {});
     s.LastMidifilesList = recent.isEmpty() ? QStringList() : recent.split('\t');

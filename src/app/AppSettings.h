@@ -29,6 +29,7 @@ struct AppSettings {
     bool FontStyleUnderline = false;
     int ImportChordsFormLeft = 680;
     int ImportChordsFormTop = 100;
+    bool ImportChordsFormStored = false; // not stored: both values above were read, not defaulted
     QStringList LastMidifilesList;
     QString LastMidiPathSource; // default: the program's folder
     int LyricsOffsetFormLeft = -9999;

@@ -3,7 +3,9 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QUrl>
@@ -27,6 +29,21 @@ QString Lines(QString text)
     return text;
 }
 
+// A box with a short text is as narrow as its text, and a title bar that narrow cuts the caption
+// ("Lyr… e 2"): the box is made wide enough for its caption beside the title bar's icon and
+// buttons.
+constexpr int kTitleBarControls = 140;
+
+void FitCaption(QMessageBox& box, const QString& caption)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int width = box.fontMetrics().horizontalAdvance(caption) + kTitleBarControls;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 Dialogs& CurrentDialogs() { return current ? *current : RealDialogs(); }
@@ -44,6 +61,7 @@ void Dialogs::Message(QWidget* parent, const QString& caption, const QString& te
     case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
     }
     box.setStandardButtons(QMessageBox::Ok);
+    FitCaption(box, caption);
     box.exec();
 }
 
@@ -55,7 +73,30 @@ bool Dialogs::Question(QWidget* parent, const QString& caption, const QString& t
     box.setIcon(QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
+    FitCaption(box, caption);
     return box.exec() == QMessageBox::Yes;
+}
+
+int Dialogs::Choice(QWidget* parent, const QString& caption, const QString& text, const QStringList& answers)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(caption);
+    box.setText(Lines(text));
+    box.setIcon(QMessageBox::Question);
+    std::vector<QPushButton*> buttons;
+    for (qsizetype i = 0; i < answers.size(); ++i)
+        buttons.push_back(box.addButton(answers[i], i + 1 == answers.size() ? QMessageBox::RejectRole
+                                                                           : QMessageBox::AcceptRole));
+    if (!buttons.empty()) {
+        box.setDefaultButton(buttons.front());
+        box.setEscapeButton(buttons.back());
+    }
+    FitCaption(box, caption);
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i])
+            return int(i);
+    return -1;
 }
 
 namespace {

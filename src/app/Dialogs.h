@@ -44,6 +44,9 @@ public:
     virtual void Message(QWidget* parent, const QString& caption, const QString& text, Icon icon);
     // A box with Yes and No; true for Yes.
     virtual bool Question(QWidget* parent, const QString& caption, const QString& text);
+    // A box whose buttons say the answers; the index of the one chosen, -1 when the box was
+    // closed without one. The last answer is the one that changes nothing (Escape takes it).
+    virtual int Choice(QWidget* parent, const QString& caption, const QString& text, const QStringList& answers);
     // The name of an existing file, or empty when the user cancels.
     virtual QString OpenFileName(QWidget* parent, const OpenFileRequest& request);
     // The names of one or more existing files, or none when the user cancels.

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "AppTitle.h"
@@ -18,6 +19,7 @@
 #include "NamedWidgets.h"
 #include "ScopedFlag.h"
 #include "WaitCursor.h"
+#include "WindowPlacement.h"
 
 namespace lvapp {
 
@@ -27,15 +29,33 @@ QString Two(int channel) { return QStringLiteral("%1").arg(channel + 1, 2, 10, Q
 
 } // namespace
 
-TImportChordsForm::TImportChordsForm(QWidget* parent, lv::SongDocument& doc, lv::Language lang, QPoint position,
-                                     ModalState& modal)
-    : QDialog(parent), doc_(doc), lang_(lang), modal_(modal)
+TImportChordsForm::TImportChordsForm(QWidget* parent, lv::SongDocument& doc, lv::Language lang,
+                                     std::optional<QPoint> stored, ModalState& modal)
+    : QDialog(parent), doc_(doc), lang_(lang), modal_(modal), place_(stored)
 {
     setObjectName(QStringLiteral("ImportChordsForm"));
     setModal(false);
     setWindowTitle(QString::fromStdString(lv::Pick(lang_, " Akkorde importieren", " Import chords")));
     BuildControls();
-    move(position);
+    PlaceOnScreen();
+}
+
+void TImportChordsForm::PlaceOnScreen()
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const double factor = s ? s->logicalDotsPerInch() / 96.0 : 1.0;
+    const QSize design(qRound(330 * factor), qRound(400 * factor));
+    resize(design.expandedTo(sizeHint()));
+    // Before it is first shown the window knows no frame: its title bar is reckoned in.
+    QSize frame = frameGeometry().size();
+    if (frame == size())
+        frame += QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    QList<QRect> screens;
+    for (const QScreen* each : QGuiApplication::screens())
+        screens << each->availableGeometry();
+    const QRect main = parentWidget() ? parentWidget()->frameGeometry() : QRect(QPoint(), frame);
+    place_ = DialogPosition(frame, main, place_, screens);
+    move(*place_);
 }
 
 void TImportChordsForm::BuildControls()
@@ -146,10 +166,9 @@ void TImportChordsForm::ShowForSong()
         allChannelsTicked_ = false;
         ShowState();
     }
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double factor = s ? s->logicalDotsPerInch() / 96.0 : 1.0;
-    const QSize design(qRound(330 * factor), qRound(400 * factor));
-    resize(design.expandedTo(sizeHint()));
+    // Where it stood, or where the user moved it, while that is still on a screen.
+    place_ = pos();
+    PlaceOnScreen();
     show();
     raise();
     activateWindow();

@@ -7,6 +7,7 @@
 // Threading: GUI thread only.
 #include <QDialog>
 #include <array>
+#include <optional>
 
 #include "document/SongDocument.h"
 
@@ -28,8 +29,10 @@ class ModalState;
 class TImportChordsForm : public QDialog {
     Q_OBJECT
 public:
-    // `modal` is raised while a message of this window waits for an answer.
-    TImportChordsForm(QWidget* parent, lv::SongDocument& doc, lv::Language lang, QPoint position, ModalState& modal);
+    // `parent`: the main window, beside which the window opens. `stored`: where the user left it
+    // last time, if ever. `modal` is raised while a message of this window waits for an answer.
+    TImportChordsForm(QWidget* parent, lv::SongDocument& doc, lv::Language lang, std::optional<QPoint> stored,
+                      ModalState& modal);
 
     // The menu command once the lyrics are known to carry no chords: the channels are analysed
     // the first time for a song, then the window shows (or comes to the front).
@@ -72,6 +75,9 @@ signals:
 
 private:
     void BuildControls();
+    // The designed size (at least what the controls need), fully on a screen: where the window
+    // stood while that is on a screen, else beside the main window.
+    void PlaceOnScreen();
     void ShowSource(lv::ChordSource source);
     void ShowAllChannelsCaption();
     void ShowState();
@@ -84,6 +90,7 @@ private:
     lv::Language lang_;
     ModalState& modal_;
     bool allChannelsTicked_ = false; // the toggle's second state: its next click clears all
+    std::optional<QPoint> place_;    // where the window stands, once it has a place
 
 public:
     QRadioButton* RB_XFChords = nullptr;

@@ -1,9 +1,10 @@
 #pragma once
 // The keyboard shortcuts of the player, seen before any widget gets the key: an event filter on
 // the whole application. It reports each key press and release once (as it reaches the
-// window that has the keyboard, before that window hands it to its focused widget) and always
-// lets the key go on, so the focused control still receives it. An error inside a handler is
-// swallowed: a shortcut must never take the key away from the program.
+// window that has the keyboard, before that window hands it to its focused widget) and lets the
+// key go on, so the focused control still receives it, unless the press handler says the key is
+// taken. An error inside a handler is swallowed: a shortcut must never take the key away from
+// the program.
 //
 // Threading: GUI thread only.
 #include <QCoreApplication>
@@ -16,8 +17,9 @@ namespace lvapp {
 
 class KeyHook : public QObject {
 public:
-    // key, modifiers, the key was already down (an auto-repeat)
-    std::function<void(int, Qt::KeyboardModifiers, bool)> OnAppKeyDown;
+    // key, modifiers, the key was already down (an auto-repeat); true: the key is taken and goes
+    // no further
+    std::function<bool(int, Qt::KeyboardModifiers, bool)> OnAppKeyDown;
     std::function<void(int, Qt::KeyboardModifiers, bool)> OnAppKeyUp;
 
     explicit KeyHook(QObject* parent) : QObject(parent)
@@ -42,8 +44,8 @@ protected:
         const auto* key = static_cast<const QKeyEvent*>(event);
         try {
             if (type == QEvent::KeyPress && OnAppKeyDown)
-                OnAppKeyDown(key->key(), key->modifiers(), key->isAutoRepeat());
-            else if (type == QEvent::KeyRelease && OnAppKeyUp)
+                return OnAppKeyDown(key->key(), key->modifiers(), key->isAutoRepeat());
+            if (type == QEvent::KeyRelease && OnAppKeyUp)
                 OnAppKeyUp(key->key(), key->modifiers(), key->isAutoRepeat());
         } catch (...) {
         }

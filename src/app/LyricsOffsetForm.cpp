@@ -15,7 +15,9 @@
 namespace lvapp {
 
 TLyricsOffsetForm::TLyricsOffsetForm(QWidget* parent, lv::Language lang, const LyricsOffsetGeometry& stored)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), width_(stored.Width)
+    // A small tool window over the song with its title only: window managers give a tool window
+    // no buttons to minimise or maximise it.
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), width_(stored.Width)
 {
     setObjectName(QStringLiteral("LyricsOffsetForm"));
     setModal(false);
@@ -65,7 +67,7 @@ TLyricsOffsetForm::TLyricsOffsetForm(QWidget* parent, lv::Language lang, const L
     setFixedHeight(qMax(static_cast<int>(kDesignHeight * Factor()), minimumSizeHint().height()));
 
     // Never stored: centred on the main window; else where it was, as wide as it was.
-    resize(static_cast<int>(width_ * Factor()), height());
+    resize(ShownWidth(), height());
     if (stored.Left < -9998 || stored.Top < -9998) {
         if (parent)
             move(parent->geometry().center() - QPoint(width() / 2, height() / 2));
@@ -85,10 +87,17 @@ double TLyricsOffsetForm::Factor() const
     return s ? s->logicalDotsPerInch() / 96.0 : 1.0;
 }
 
+// The stored width, but never wider than the main window it belongs to.
+int TLyricsOffsetForm::ShownWidth() const
+{
+    const int stored = static_cast<int>(width_ * Factor());
+    return parentWidget() ? qMin(stored, parentWidget()->width()) : stored;
+}
+
 void TLyricsOffsetForm::ShowOffset()
 {
     ResetForSong();
-    resize(static_cast<int>(width_ * Factor()), height());
+    resize(ShownWidth(), height());
     show();
     raise();
     activateWindow();

@@ -56,6 +56,7 @@ signals:
 
 private:
     double Factor() const;
+    int ShownWidth() const;
 
     double width_ = 720; // client width in 96-dpi units
 

@@ -24,6 +24,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "AppSettings.h"
@@ -99,8 +101,9 @@ public:
     // The file the manual command opens for the interface language.
     QString ManualPath() const;
 
-    // -- the keyboard commands (MainFormKeys.cpp); `key` is Qt's key code
-    void KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress);
+    // -- the keyboard commands (MainFormKeys.cpp); `key` is Qt's key code. True when the key was
+    // one of the player's commands and acted.
+    bool KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress);
     void KeyHookAppKeyUp(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress);
 
     // -- the menus, the look of the window and the help (MainFormMenus.cpp)
@@ -117,8 +120,9 @@ public:
     void SetListLoadClick();
     void SetListSaveClick();
     // Opens entry `index` through the usual open path and makes it the current entry, also when
-    // the song does not open (the evening goes on from there).
-    void OpenSetListEntry(int index);
+    // the song does not open (the song on screen stays; the evening goes on from the entry).
+    // True when the song opened.
+    bool OpenSetListEntry(int index);
     // N and Shift+N: the next or previous song of the list; nothing at its ends.
     void SetListStep(int step);
 
@@ -266,11 +270,16 @@ private:
     // After a failed open: the window without a song.
     void ShowNoSong();
     void SetLastMidiPathSource(const QString& file);
+    QString SongFolder() const;
     void StoreRecentFiles();
     void OpenChosenFile(const QString& file);
-    // `report`: a failure is shown to the user (every open but the folder mode's).
-    void TryOpen(const QString& file, bool report = true);
-    void StopAndOpen(const QString& file, bool folderMode = false);
+    bool OpensAsSong(const QString& file, QString& reason);
+    void ReportOpenFailure(const QString& reason);
+    bool OpenReadSong(const QString& file, bool report);
+    // `report`: a failure is shown to the user (every open but the folder mode's). True when the
+    // song opened.
+    bool TryOpen(const QString& file, bool report = true);
+    bool StopAndOpen(const QString& file, bool folderMode = false);
     void FillHistoryMenu();
 
     // MainFormDialogs.cpp
@@ -289,7 +298,8 @@ private:
 
     // MainFormStage.cpp
     void BuildStageControls();
-    // After an open: the new song in its own key, the key label and the player agree.
+    // After an open: the new song in its own key and at 100 %; the boxes, the key label and the
+    // player agree.
     void SyncStageControls();
     // Ctrl with an arrow: transposition up/down, tempo faster/slower. True when it was one.
     bool StageKey(int key, Qt::KeyboardModifiers modifiers);
@@ -342,6 +352,8 @@ private:
     bool playingShown_ = false;     // the lamp is on: the window shows a playing song
     bool chordsEditable_ = false;   // "Akkorde bearbeiten" may start
     bool chordLinesRemoved_ = false; // the chord lines went: saving and removing them wait for new ones
+    // The MTC editor's listing as it was shown, while the editor is on.
+    std::optional<std::vector<std::string>> mtcListingShown_;
     QAction* fCurrSelMenuItem = nullptr; // the menu item under the keyboard cursor, while a menu is open
 
     // -- the transport's state

@@ -42,7 +42,9 @@ private:
 void TMainForm::BuildDialogs()
 {
     const AppSettings& s = settings_.Values();
-    importForm_ = new TImportChordsForm(this, doc_, lang_, QPoint(s.ImportChordsFormLeft, s.ImportChordsFormTop), modal_);
+    const std::optional<QPoint> importPlace =
+        s.ImportChordsFormStored ? std::optional<QPoint>(QPoint(s.ImportChordsFormLeft, s.ImportChordsFormTop)) : std::nullopt;
+    importForm_ = new TImportChordsForm(this, doc_, lang_, importPlace, modal_);
     connect(importForm_, &TImportChordsForm::PageChanged, this, &TMainForm::RefreshPage);
     connect(importForm_, &TImportChordsForm::Closed, this, &TMainForm::ImportChordsFormClosed);
     connect(importForm_, &TImportChordsForm::BrokenChordsChanged, this,

@@ -74,14 +74,27 @@ void TMainForm::MainMenu_TextEditMTCClick()
 void TMainForm::StartEditMtc()
 {
     importForm_->HideAndClearChords();
-    page_->ShowMtcListing(doc_.MtcListing());
+    mtcListingShown_ = doc_.MtcListing();
+    page_->ShowMtcListing(*mtcListingShown_);
     editingText_ = true;
     UpdateActions();
 }
 
+// The end step reads the listing back and cleans it up as it goes (three line breaks in a row
+// lose the third): a listing the user did not change leaves the syllables, the page and the
+// commands exactly as they were.
 void TMainForm::EndEditMtc()
 {
-    const lv::MtcEndResult result = doc_.EndMtcEdit(page_->Lines());
+    const std::vector<std::string> lines = page_->Lines();
+    if (mtcListingShown_ && lines == *mtcListingShown_) {
+        mtcListingShown_.reset();
+        page_->ShowPageAfterListing();
+        editingText_ = false;
+        UpdateActions();
+        transport_->StopButton()->setFocus();
+        return;
+    }
+    const lv::MtcEndResult result = doc_.EndMtcEdit(lines);
     if (result.Status == lv::MtcEndStatus::BadLine) {
         // The listing stays as the user wrote it, to be corrected.
         CurrentDialogs().Message(this, kTitle, QString::fromStdString(lv::MtcBadLineMessage(result, lang_)),
@@ -90,6 +103,7 @@ void TMainForm::EndEditMtc()
     }
     if (result.Status != lv::MtcEndStatus::Done)
         return;
+    mtcListingShown_.reset();
     page_->ShowPageAfterListing();
     editingText_ = false;
     chordsEditable_ = doc_.LyricsChordsNormal();
@@ -110,6 +124,7 @@ void TMainForm::MainMenu_TextExtrChordsClick()
     }
     importForm_->HideAndClearChords();
     editingText_ = true;
+    mtcListingShown_.reset(); // the removal's listing always goes through the end step
     page_->ShowListing(doc_.BeginChordRemoval());
     chordLinesRemoved_ = true;
     UpdateActions();
@@ -120,6 +135,7 @@ void TMainForm::MainMenu_TextExtrPunctClick()
 {
     if (!doc_.Loaded() || editingChords_ || editingText_)
         return;
+    mtcListingShown_.reset();
     page_->ShowListing(doc_.PunctuationRemovalListing());
     editingText_ = true;
     UpdateActions();

@@ -45,11 +45,6 @@ TMainForm::TMainForm(const SettingsReadResult& stored, const MainFormOptions& op
 
     // The keyboard voice lists name the channels' sounds, here as in the command-line program.
     doc_.Patches().LoadVoiceFiles(lv::VoiceFolders(LYRA_DATA_DIR));
-    int importLeft = settings_.Values().ImportChordsFormLeft;
-    int importTop = settings_.Values().ImportChordsFormTop;
-    CheckPosition(importLeft, importTop, QGuiApplication::primaryScreen()->virtualGeometry());
-    settings_.Adjust(&AppSettings::ImportChordsFormLeft, importLeft);
-    settings_.Adjust(&AppSettings::ImportChordsFormTop, importTop);
 
     playback_ = std::make_unique<Playback>(*this, settings_, lang_, options.MakeSession);
     doc_.SetTrackListGuard(&playback_->TrackLists());

@@ -3,6 +3,8 @@
 // and a key held down acts once.
 //
 // Threading: GUI thread only.
+#include <QApplication>
+#include <QMenuBar>
 #include <QTimer>
 
 #include "KeyHook.h"
@@ -32,66 +34,71 @@ int SeekDirection(int key, Qt::KeyboardModifiers m)
 void TMainForm::InstallKeyHook()
 {
     keyHook_ = new KeyHook(this);
+    // A key the player acted on goes on to the focused widget, except to a menu bar that holds
+    // the keyboard: there it would open a menu besides.
     keyHook_->OnAppKeyDown = [this](int key, Qt::KeyboardModifiers m, bool repeated) {
-        KeyHookAppKeyDown(key, m, repeated);
+        const QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : focusWidget();
+        return KeyHookAppKeyDown(key, m, repeated) && qobject_cast<const QMenuBar*>(focus);
     };
     keyHook_->OnAppKeyUp = [this](int key, Qt::KeyboardModifiers m, bool repeated) {
         KeyHookAppKeyUp(key, m, repeated);
     };
 }
 
-void TMainForm::KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress)
+bool TMainForm::KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool repeatedKeypress)
 {
     // The stage view comes and goes in every mode but a modal dialog's.
     if (key == Qt::Key_F11 && !modal_.Open() && !repeatedKeypress) {
         ShowStageView(!(stageView_ && stageView_->isVisible()));
-        return;
+        return true;
     }
     const bool optionsShown = optionsForm_ && optionsForm_->isVisible();
     if (editingChords_ || editingText_ || modal_.Open() || optionsShown || repeatedKeypress)
-        return;
+        return false;
     if (StageKey(key, modifiers))
-        return;
+        return true;
     if (const int direction = SeekDirection(key, modifiers)) {
         if (!transportTimer_->isActive())
             StartTransport(direction);
-        return;
+        return true;
     }
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // Enter on a menu item chooses the item; in the set list it opens the entry.
-        if (!fCurrSelMenuItem && !SetListHasKeyboard())
-            Btn_PlayClick();
-        break;
+        if (fCurrSelMenuItem || SetListHasKeyboard())
+            return false;
+        Btn_PlayClick();
+        return true;
     case Qt::Key_N: // the set list's next song, with Shift its previous one
         SetListStep(modifiers.testFlag(Qt::ShiftModifier) ? -1 : +1);
-        break;
+        return true;
     case Qt::Key_Shift:
         shiftKeyDown_ = true;
-        break;
+        return false;
     case Qt::Key_Control:
         ctrlKeyDown_ = true;
-        break;
+        return false;
     case Qt::Key_Space:
         if (playback_->Playing())
             Btn_StopClick();
         else
             Btn_PlayClick();
-        break;
+        return true;
     case Qt::Key_Insert:
     case Qt::Key_S:
         Btn_StopClick();
-        break;
+        return true;
     case Qt::Key_0:
-        if (Keypad(modifiers))
-            Btn_StopClick();
-        break;
+        if (!Keypad(modifiers))
+            return false;
+        Btn_StopClick();
+        return true;
     case Qt::Key_P:
         Btn_PlayClick();
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
 }
 

@@ -139,10 +139,21 @@ void TMainForm::SetLastMidiPathSource(const QString& file)
 #endif
 }
 
+// The folder the file dialogs start in: the last one a song came from. The program's own folder,
+// where the first start leaves it, holds no songs: the demo song's folder is offered instead.
+QString TMainForm::SongFolder() const
+{
+    const QString last = settings_.Values().LastMidiPathSource;
+    const QString demo = QStringLiteral(LYRA_DATA_DIR "/demo");
+    if (SameFolder(QDir::cleanPath(last), QDir::cleanPath(programFolder_)) && QFileInfo(demo).isDir())
+        return demo;
+    return last;
+}
+
 void TMainForm::MainMenu_DateiOeffnenClick()
 {
     const ScopedFlag dialogOpen = modal_.Hold();
-    const OpenFileRequest request{QStringLiteral("Datei laden"), settings_.Values().LastMidiPathSource,
+    const OpenFileRequest request{QStringLiteral("Datei laden"), SongFolder(),
                                   QStringLiteral("Midi Dateien (*.mid);;Alle Dateien (*.*)"), QStringLiteral("mid")};
     const QString file = CurrentDialogs().OpenFileName(this, request);
     if (!file.isEmpty())
@@ -156,40 +167,85 @@ void TMainForm::OpenChosenFile(const QString& file)
     TryOpen(file);
 }
 
-// A failed open leaves the window without a song, and the user is told why: the reading error
-// carries its text for the user.
-void TMainForm::TryOpen(const QString& file, bool report)
+// The file is read on its own first, the song on screen untouched; false, with the reading
+// error's text for the user (empty for an error without one), when it does not open.
+bool TMainForm::OpensAsSong(const QString& file, QString& reason)
+{
+    lv::SongDocument trial;
+    trial.Settings() = doc_.Settings();
+    trial.Patches() = doc_.Patches();
+    try {
+        trial.Open(file.toStdString());
+        return true;
+    } catch (const std::exception& e) {
+        reason = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return false;
+}
+
+void TMainForm::ReportOpenFailure(const QString& reason)
+{
+    if (reason.isEmpty())
+        return;
+    const ScopedFlag messageOpen = modal_.Hold();
+    CurrentDialogs().Message(this, kTitle, reason, Dialogs::Icon::None);
+}
+
+// A song that was read once opens for good; should it fail after all, the window is left without
+// a song, and the user is told why (`report`).
+bool TMainForm::OpenReadSong(const QString& file, bool report)
 {
     QString reason;
     try {
         DateiOeffnen(file);
-        return;
+        return true;
     } catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());
     } catch (...) {
     }
     ShowNoSong();
-    if (report && !reason.isEmpty()) {
-        const ScopedFlag messageOpen = modal_.Hold();
-        CurrentDialogs().Message(this, kTitle, reason, Dialogs::Icon::None);
-    }
+    if (report)
+        ReportOpenFailure(reason);
+    return false;
 }
 
-// A song that comes from outside (dropped, handed over, the folder mode) first stops the one that
-// plays and rewinds it: the first Stop pauses, the second goes back to the start. An open import
-// window comes back for the new song; the folder mode runs its own import step instead.
-void TMainForm::StopAndOpen(const QString& file, bool folderMode)
+// Only a file that opens replaces the song on screen: a performer never loses the song to a bad
+// file. `report`: a failure is shown to the user (every open but the folder mode's).
+bool TMainForm::TryOpen(const QString& file, bool report)
 {
+    QString reason;
+    if (!OpensAsSong(file, reason)) {
+        if (report)
+            ReportOpenFailure(reason);
+        return false;
+    }
+    return OpenReadSong(file, report);
+}
+
+// A song that comes from outside (dropped, handed over, the set list, the folder mode) first
+// stops the one that plays and rewinds it (the first Stop pauses, the second goes back to the
+// start), once the new one is known to open. An open import window comes back for the new song;
+// the folder mode runs its own import step instead.
+bool TMainForm::StopAndOpen(const QString& file, bool folderMode)
+{
+    QString reason;
+    if (!OpensAsSong(file, reason)) {
+        if (!folderMode)
+            ReportOpenFailure(reason);
+        return false;
+    }
     const ImportChordsShown importShown = importForm_->State();
     if (doc_.Loaded()) {
         Btn_StopClick();
         Btn_StopClick();
     }
-    TryOpen(file, !folderMode);
+    const bool opened = OpenReadSong(file, !folderMode);
     if (folderMode)
         FolderModeImport();
     else
         ResumeImportChords(importShown);
+    return opened;
 }
 
 void TMainForm::MainMenu_DateiMidifile1Click(int tag)

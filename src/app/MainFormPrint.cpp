@@ -1,7 +1,10 @@
 // "Text drucken": the page, chord lines included, in the view's font on a chord sheet, shown in
 // the print preview first. The hidden print view holds what goes to the printer.
+#include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "ChordSheet.h"
 #include "Dialogs.h"
@@ -28,7 +31,12 @@ void TMainForm::MainMenu_TextPrintClick()
     sheet.Lang = lang_;
 
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(kTitle);
+    // The print dialog offers the song's name for a PDF file; without any printer a PDF file is
+    // the only way out, and it goes beside the song.
+    const QFileInfo song(midiFileName_);
+    printer.setDocName(song.completeBaseName());
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        printer.setOutputFileName(song.dir().filePath(song.completeBaseName() + QStringLiteral(".pdf")));
     printer.setFullPage(true); // the sheet places its own margins from the paper's edge
     CurrentDialogs().PrintPreview(this, printer, [&sheet](QPrinter* p) { lvprint::PaintChordSheet(*p, sheet); });
 }

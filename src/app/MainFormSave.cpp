@@ -48,12 +48,21 @@ void TMainForm::MainMenu_DateiSpeichernUnterClick()
 
 bool TMainForm::SaveSong(const QString& path, lv::MidiSaveFormat format)
 {
-    // A transposed song is the song's own only if the user says so; otherwise the file keeps its key.
+    // A transposed song is the song's own only if the user says so; the answers say what each
+    // does, and the last one saves nothing.
     bool transposed = false;
     if (doc_.Transposition() != 0) {
-        const ScopedFlag dialogOpen = modal_.Hold();
-        transposed = CurrentDialogs().Question(
-            this, kTitle, QString::fromStdString(lv::Pick(lang_, "Transponiert speichern?", "Save transposed?")));
+        int answer = -1;
+        {
+            const ScopedFlag dialogOpen = modal_.Hold();
+            answer = CurrentDialogs().Choice(
+                this, kTitle, Text("Transponiert speichern?", "Save transposed?"),
+                {Text("Transponiert speichern", "Save transposed"), Text("Ohne Transposition speichern", "Save as it was"),
+                 Text("Abbrechen", "Cancel")});
+        }
+        if (answer != 0 && answer != 1)
+            return false;
+        transposed = answer == 0;
     }
     const lv::MidiSaveResult result = doc_.SaveMidi(path.toStdString(), format, transposed);
     if (!result.Ok())

@@ -86,7 +86,7 @@ void TMainForm::SetListAddClick()
     QStringList files;
     {
         const ScopedFlag dialogOpen = modal_.Hold();
-        const OpenFileRequest request{Text("Titel hinzufügen", "Add songs"), settings_.Values().LastMidiPathSource,
+        const OpenFileRequest request{Text("Titel hinzufügen", "Add songs"), SongFolder(),
                                       Text("Midi Dateien (*.mid *.midi *.kar);;Alle Dateien (*)",
                                            "MIDI files (*.mid *.midi *.kar);;All files (*)"),
                                       QStringLiteral("mid")};
@@ -106,7 +106,7 @@ void TMainForm::SetListAddClick()
 void TMainForm::SetListLoadClick()
 {
     const ScopedFlag dialogOpen = modal_.Hold();
-    const OpenFileRequest request{Text("Setliste laden", "Load set list"), settings_.Values().LastMidiPathSource,
+    const OpenFileRequest request{Text("Setliste laden", "Load set list"), SongFolder(),
                                   Text("Setlisten (*.m3u *.m3u8);;Alle Dateien (*)",
                                        "Set lists (*.m3u *.m3u8);;All files (*)"),
                                   QStringLiteral("m3u")};
@@ -128,7 +128,7 @@ void TMainForm::SetListSaveClick()
 {
     const ScopedFlag dialogOpen = modal_.Hold();
     const SaveFileRequest request{Text("Setliste speichern", "Save set list"),
-                                  QDir(settings_.Values().LastMidiPathSource).filePath(Text("Setliste.m3u", "Set list.m3u")),
+                                  QDir(SongFolder()).filePath(Text("Setliste.m3u", "Set list.m3u")),
                                   {Text("Setliste (*.m3u)", "Set list (*.m3u)")}, 0, QStringLiteral("m3u")};
     const SaveFileAnswer answer = CurrentDialogs().SaveFileName(this, request);
     if (answer.Path.isEmpty())
@@ -138,17 +138,17 @@ void TMainForm::SetListSaveClick()
                                  Dialogs::Icon::Warning);
 }
 
-void TMainForm::OpenSetListEntry(int index)
+bool TMainForm::OpenSetListEntry(int index)
 {
     lv::SetList& list = setListDock_->List();
     if (!list.SetCurrent(index) || index < 0)
-        return;
+        return false;
     CancelPendingPlay();
     StoreSetList();
     setListDock_->Refresh();
     const QString file = FromUtf8(list.Entries()[static_cast<std::size_t>(index)].Path);
     const ScopedFlag opening = modal_.Hold(); // the open may show a notice
-    StopAndOpen(file);
+    return StopAndOpen(file);
 }
 
 void TMainForm::SetListStep(int step)
@@ -166,8 +166,8 @@ void TMainForm::SetListSongEnded()
     const auto next = setListDock_->List().Next();
     if (!next)
         return; // the end of the evening
-    OpenSetListEntry(*next);
-    if (s.SetListAutoPlay && doc_.Loaded())
+    // A next song that does not open starts nothing: the one on screen stays where it ended.
+    if (OpenSetListEntry(*next) && s.SetListAutoPlay)
         PlayAfter(s.SetListPause * 1000);
 }
 

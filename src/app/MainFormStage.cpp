@@ -67,6 +67,8 @@ void TMainForm::SetTempoPercent(int percent)
     }
 }
 
+// A song starts in its own key and at its own tempo, whatever the song before had: a performer
+// who slowed one song down must not find the next one slow too.
 void TMainForm::SyncStageControls()
 {
     {
@@ -74,6 +76,11 @@ void TMainForm::SyncStageControls()
         transport_->TransposeBox()->setValue(doc_.Loaded() ? doc_.Transposition() : 0);
     }
     playback_->SetTransposition(doc_.Loaded() ? doc_.Transposition() : 0);
+    {
+        const QSignalBlocker quiet(transport_->TempoBox());
+        transport_->TempoBox()->setValue(100);
+    }
+    playback_->SetTempoPercent(100);
     const std::string key = doc_.Loaded() ? doc_.ShownKey() : "-";
     transport_->KeyLabel()->setText(key == "-" ? QString() : QString::fromStdString(key));
 }

@@ -168,21 +168,15 @@ void TMainForm::ShowSongStart()
     transport_->Slider()->setValue(0);
 }
 
-// A song just opened: the position display and the slider at its start, the slider as long as
-// the song.
+// A song just opened: the slider as long as the song, and the position display at its start as
+// the display itself writes it.
 void TMainForm::ShowOpenedSongStart()
 {
-    const lv::Song& song = doc_.GetSong();
-    currentTimeZone_ = 0;
-    currentTempo_ = song.TempoArray.empty() ? 0 : song.TempoArray[0].Tempo;
+    transport_->Slider()->setRange(0, qMax(0, doc_.GetSong().SongLength));
+    ShowSongStart();
     prevMeasure_ = 1;
     prevBeat_ = 1;
-    ShowTempoHint();
     transport_->PositionLabel()->setText(QStringLiteral("1:01"));
-    TNewTrackBar* slider = transport_->Slider();
-    slider->setRange(0, qMax(0, song.SongLength));
-    slider->setToolTip(QStringLiteral("0 ms"));
-    slider->setValue(0);
 }
 
 // A song is about to be replaced or closed: nothing may play it or show its position any more.

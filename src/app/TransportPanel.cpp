@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "Logo.h"
 #include "NamedWidgets.h"
@@ -133,21 +134,109 @@ void TransportPanel::SetLamp(bool on)
     lamp_->setStyleSheet(LampStyle(on));
 }
 
+namespace {
+
+// Sizes at 96 dpi, as designed.
+constexpr int kMargin = 8;
+constexpr int kRowTop = 8;
+constexpr int kRowHeight = 40;
+constexpr int kLogo = 50;
+constexpr int kLamp = 14;
+constexpr int kButton = 60;
+constexpr int kButtonMin = 44;
+constexpr int kButtonGap = 4;
+constexpr int kGroupGap = 12;
+constexpr int kVolume = 30;
+constexpr int kPosition = 120;
+constexpr int kTranspose = 64;
+constexpr int kTempo = 80;
+constexpr int kKey = 56;
+constexpr int kBoxGap = 6;
+constexpr int kBoxHeight = 28;
+constexpr int kSliderMin = 80;
+
+constexpr int kStageGroup = kTranspose + kBoxGap + kTempo + kBoxGap + kKey;
+int Buttons(int width) { return 4 * width + 3 * kButtonGap; }
+int LampColumn() { return kLamp + 10; }
+
+} // namespace
+
+// The song position at its largest ("999:16") fits the label.
+int TransportPanel::PositionMinWidth() const
+{
+    return position_->fontMetrics().horizontalAdvance(QStringLiteral("999:16")) + 6;
+}
+
+QSize TransportPanel::minimumSizeHint() const
+{
+    const int topRow = kMargin + LampColumn() + Buttons(kButtonMin) + kGroupGap + kVolume + kBoxGap
+                       + PositionMinWidth() + kMargin;
+    const int bottomRow = kMargin + kSliderMin + kGroupGap + kStageGroup + kMargin;
+    return {std::max(topRow, bottomRow), kHeight};
+}
+
 void TransportPanel::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
     PlaceControls();
 }
 
-// The slider spans the panel under the buttons; its border hides just outside its own panel.
 void TransportPanel::PlaceControls()
 {
+    const int width = this->width();
     const int sliderHeight = slider_->sizeHint().height();
-    sliderPanel_->setGeometry(8, height() - (sliderHeight - 2) - 4, width() - 16, sliderHeight - 2);
+    const int right = width - kMargin;
+
+    // Everything in one row when it fits; else the boxes go down beside the slider.
+    const int oneRow = kMargin + kLogo + 10 + LampColumn() + Buttons(kButton) + kGroupGap + kStageGroup + kGroupGap
+                       + kVolume + kBoxGap + kPosition + kMargin;
+    const bool wide = width >= oneRow;
+
+    // The top row from the left: the picture while there is room, the lamp, the buttons; from
+    // the right the position and the volume label.
+    int room = width - 2 * kMargin - LampColumn() - kGroupGap - kVolume - kBoxGap - (wide ? kGroupGap + kStageGroup : 0);
+    const bool logo = room - (kLogo + 10) >= Buttons(kButton) + kPosition;
+    if (logo)
+        room -= kLogo + 10;
+    const int positionWidth = std::clamp(room - Buttons(kButton), PositionMinWidth(), kPosition);
+    const int buttonWidth = std::clamp((room - positionWidth - 3 * kButtonGap) / 4, kButtonMin, kButton);
+
+    logo_->setVisible(logo);
+    int x = kMargin;
+    if (logo) {
+        logo_->setGeometry(x, 4, kLogo, kLogo);
+        x += kLogo + 10;
+    }
+    lamp_->setGeometry(x, 21, kLamp, kLamp);
+    offset_->setGeometry(x, 36, kLamp, kLamp);
+    x += LampColumn();
+    for (QPushButton* b : {play_, stop_, rew_, frwd_}) {
+        b->setGeometry(x, kRowTop, buttonWidth, kRowHeight);
+        x += buttonWidth + kButtonGap;
+    }
+    position_->setGeometry(right - positionWidth, kRowTop, positionWidth, kRowHeight);
+    volume_->setGeometry(right - positionWidth - kBoxGap - kVolume, kRowTop, kVolume, kRowHeight);
+
+    // The boxes after the buttons in one row, or at the right of the slider's row.
+    int boxTop = 14;
+    int boxHeight = kBoxHeight;
+    int boxX = x - kButtonGap + kGroupGap;
+    int sliderRight = right;
+    int sliderTop = height() - (sliderHeight - 2) - 4;
+    if (!wide) {
+        boxTop = kRowTop + kRowHeight + 4;
+        boxHeight = height() - boxTop - 2;
+        boxX = right - kStageGroup;
+        sliderRight = boxX - kGroupGap;
+        sliderTop = boxTop + (boxHeight - (sliderHeight - 2)) / 2;
+    }
+    transpose_->setGeometry(boxX, boxTop, kTranspose, boxHeight);
+    tempo_->setGeometry(boxX + kTranspose + kBoxGap, boxTop, kTempo, boxHeight);
+    key_->setGeometry(boxX + kTranspose + kBoxGap + kTempo + kBoxGap, boxTop, kKey, boxHeight);
+
+    // The slider's border hides just outside its own panel.
+    sliderPanel_->setGeometry(kMargin, sliderTop, sliderRight - kMargin, sliderHeight - 2);
     slider_->setGeometry(-1, -1, sliderPanel_->width() + 2, sliderHeight);
-    const int right = width() - 8;
-    position_->setGeometry(right - 120, 8, 120, 40);
-    volume_->setGeometry(right - 156, 8, 30, 40);
 }
 
 } // namespace lvapp

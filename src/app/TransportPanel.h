@@ -5,6 +5,11 @@
 // the position slider (and the hidden folder-mode field). The panel makes and places its
 // controls; the main window connects them to its handlers.
 //
+// At its designed width and wider everything stands in one row over the slider. Narrower, the
+// transposition and tempo boxes move down beside the slider, then the picture goes, then the
+// position label and the buttons shrink to their least: down to the panel's minimum width every
+// control stays whole and none covers another.
+//
 // Threading: GUI thread only.
 #include <QFrame>
 
@@ -44,11 +49,15 @@ public:
     // The play lamp: lime while a song plays, silver otherwise.
     void SetLamp(bool on);
 
+    // The width below which the controls would no longer fit.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void PlaceControls();
+    int PositionMinWidth() const;
 
     QLabel* logo_ = nullptr;
     QLabel* lamp_ = nullptr;

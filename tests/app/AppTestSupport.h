@@ -25,6 +25,10 @@ public:
     std::vector<ShownMessage> Messages;
     std::vector<ShownMessage> Questions;
     std::deque<bool> Answers;
+    // The questions with answers of their own, each with its answers; the index of the answer
+    // given comes from ChoiceAnswers (none left: the box was closed, -1).
+    std::vector<std::pair<ShownMessage, QStringList>> Choices;
+    std::deque<int> ChoiceAnswers;
     std::vector<lvapp::OpenFileRequest> OpenRequests;
     QString FileToChoose;
     QStringList FilesToChoose; // the answer of the dialog that takes several files
@@ -46,6 +50,15 @@ public:
             return false;
         const bool a = Answers.front();
         Answers.pop_front();
+        return a;
+    }
+    int Choice(QWidget*, const QString& caption, const QString& text, const QStringList& answers) override
+    {
+        Choices.push_back({{caption, text}, answers});
+        if (ChoiceAnswers.empty())
+            return -1;
+        const int a = ChoiceAnswers.front();
+        ChoiceAnswers.pop_front();
         return a;
     }
     QString OpenFileName(QWidget*, const lvapp::OpenFileRequest& request) override
@@ -71,9 +84,13 @@ public:
     // The preview prints straight into this PDF file (when set) instead of showing itself.
     QString PrintToPdf;
     int Previews = 0;
+    QString PrintDocName;     // what the printer was given before the preview
+    QString PrintOutputFile;
     void PrintPreview(QWidget*, QPrinter& printer, const std::function<void(QPrinter*)>& paint) override
     {
         ++Previews;
+        PrintDocName = printer.docName();
+        PrintOutputFile = printer.outputFileName();
         if (PrintToPdf.isEmpty())
             return;
         printer.setOutputFormat(QPrinter::PdfFormat);

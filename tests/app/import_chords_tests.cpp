@@ -20,6 +20,7 @@
 #include "MainForm.h"
 #include "MyRegistry.h"
 #include "Styles.h"
+#include "WindowPlacement.h"
 
 using namespace lvapp;
 using namespace lvtest;
@@ -483,6 +484,75 @@ private slots:
         QVERIFY(f->Document().ImportState().ChordsArray.empty());
         QCOMPARE(Page(*f), QString(kPlainPage)); // the chord lines went with the removal
         QVERIFY(Item(*f, "MainMenu_TextImportChords")->isEnabled());
+    }
+
+    // Never stored, the window opens fully on the screen; a stored place off every screen is not
+    // used either; where it was shown is what the next start gets.
+    void windowOpensOnTheScreen_data()
+    {
+        QTest::addColumn<QPoint>("stored"); // (-1, -1): nothing stored
+        QTest::newRow("nothing stored") << QPoint(-1, -1);
+        QTest::newRow("off every screen") << QPoint(5000, 4000);
+        QTest::newRow("title bar above the screen") << QPoint(10, -20);
+    }
+    void windowOpensOnTheScreen()
+    {
+        QFETCH(QPoint, stored);
+        if (stored.x() >= 0 || stored.y() != -1) {
+            StoreRaw("ImportChordsFormLeft", stored.x());
+            StoreRaw("ImportChordsFormTop", stored.y());
+        }
+        auto f = MakeForm();
+        Open(*f, Song("xf.mid"));
+        TImportChordsForm* w = ShowImport(*f);
+        const QRect screen = f->screen()->availableGeometry();
+        QVERIFY2(screen.contains(w->frameGeometry()), qPrintable(QString("%1,%2 %3x%4 on %5x%6")
+                                                                    .arg(w->x()).arg(w->y()).arg(w->width())
+                                                                    .arg(w->height()).arg(screen.width())
+                                                                    .arg(screen.height())));
+        const QPoint shown = w->pos();
+        dialogs.Answers = {true};
+        f->close();
+        QCOMPARE(QPoint(StoredRaw("ImportChordsFormLeft").toInt(), StoredRaw("ImportChordsFormTop").toInt()), shown);
+    }
+
+    // Where a dialog goes: its stored place when that lies on a screen, else beside the main
+    // window where there is room (right, then left), else over it; always fully on one screen.
+    void dialogPosition_data()
+    {
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QPoint>("stored"); // (-1, -1): none
+        QTest::addColumn<QPoint>("expected");
+        const QList<QRect> hd{QRect(0, 0, 1920, 1080)};
+        const QList<QRect> two{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+        const QRect centred(640, 300, 640, 480);
+        QTest::newRow("stored on the screen") << hd << centred << QPoint(100, 50) << QPoint(100, 50);
+        QTest::newRow("stored on the second screen") << two << centred << QPoint(2000, 40) << QPoint(2000, 40);
+        QTest::newRow("stored off every screen: beside") << hd << centred << QPoint(4000, 50) << QPoint(1288, 300);
+        QTest::newRow("stored partly off: beside") << hd << centred << QPoint(1700, 50) << QPoint(1288, 300);
+        QTest::newRow("nothing stored: to the right") << hd << centred << QPoint(-1, -1) << QPoint(1288, 300);
+        QTest::newRow("no room right: to the left") << hd << QRect(1200, 300, 640, 480) << QPoint(-1, -1)
+                                                    << QPoint(852, 300);
+        QTest::newRow("no room beside: at the screen's right edge") << hd << QRect(0, 0, 1920, 1080)
+                                                                    << QPoint(-1, -1) << QPoint(1580, 0);
+        QTest::newRow("a little room on either side: the edge of the wider") << QList<QRect>{QRect(0, 0, 1280, 800)}
+                                                                            << QRect(300, 160, 640, 480)
+                                                                            << QPoint(-1, -1) << QPoint(940, 160);
+        QTest::newRow("more room on the left: its edge") << QList<QRect>{QRect(0, 0, 1280, 800)}
+                                                         << QRect(310, 160, 960, 480) << QPoint(-1, -1)
+                                                         << QPoint(0, 160);
+        QTest::newRow("low main window: moved up onto the screen") << hd << QRect(200, 900, 640, 480)
+                                                                   << QPoint(-1, -1) << QPoint(848, 660);
+    }
+    void dialogPosition()
+    {
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QRect, main);
+        QFETCH(QPoint, stored);
+        QFETCH(QPoint, expected);
+        const std::optional<QPoint> place = stored == QPoint(-1, -1) ? std::nullopt : std::optional<QPoint>(stored);
+        QCOMPARE(DialogPosition(QSize(340, 420), main, place, screens), expected);
     }
 
     void positionIsKept()

@@ -168,6 +168,23 @@ private slots:
         QCOMPARE(SelectedAt(*f, 300), QString("Hel")); // "lo " was at 250 ms, now at 450 ms
     }
 
+    // A small window beside the song: no buttons to minimise or maximise it, never wider than the
+    // main window.
+    void windowStaysSmall()
+    {
+        auto f = MakeForm();
+        TLyricsOffsetForm* w = ShowOffset(*f);
+        const Qt::WindowFlags flags = w->windowFlags();
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(w->width() <= f->width());
+        f->resize(500, f->height());
+        w->Btn_Close->click();
+        ShowOffset(*f);
+        QVERIFY(w->width() <= 500);
+    }
+
     // The "L" label opens the window only when the menu item could.
     void labelOpensLikeTheMenu()
     {
@@ -202,7 +219,9 @@ private slots:
             const QPoint centre = f->geometry().center();
             // (within the width of a window frame)
             QVERIFY((FindNamed<TLyricsOffsetForm>(*f, "LyricsOffsetForm")->geometry().center() - centre).manhattanLength() <= 8);
-            QCOMPARE(FindNamed<TLyricsOffsetForm>(*f, "LyricsOffsetForm")->width(), 720);
+            // The stored 720 at most as wide as the main window (640 at its designed size).
+            QCOMPARE(FindNamed<TLyricsOffsetForm>(*f, "LyricsOffsetForm")->width(), f->width());
+            QCOMPARE(f->width(), 640);
         }
         StoreRaw("LyricsOffsetFormLeft", 40);
         StoreRaw("LyricsOffsetFormTop", 30);

@@ -43,6 +43,18 @@ Bytes IrregularChords()
     return Smf(0, 480, {t});
 }
 
+// Two verses with their own chord lines, two empty lines between them.
+Bytes TwoVerses()
+{
+    Track t;
+    t.Tempo(0, 500000).TimeSig(0, 4, 2);
+    t.Lyric(0, "C       G\r").Lyric(0, "Hel").Lyric(240, "lo ").Lyric(240, "world\r").Lyric(480, "\r").Lyric(480, "\r");
+    t.Lyric(480, "Am      F\r").Lyric(0, "sing ").Lyric(240, "a").Lyric(240, "long\r");
+    t.Ev(0, {0x90, 60, 100}).Ev(3840, {0x80, 60, 0});
+    t.End(0);
+    return Smf(0, 480, {t});
+}
+
 QString Line(const QPlainTextEdit* memo, int n) { return memo->document()->findBlockByNumber(n).text(); }
 
 void CaretTo(QPlainTextEdit* memo, int line, bool atEnd)
@@ -268,6 +280,41 @@ private slots:
         QCOMPARE(song.HyphenArray[2].SongPosition, 580);
     }
 
+    // Into the MTC editor and out again without a change: the page and the commands are as they
+    // were (the end step's clean-up would take one of the two empty lines and, with it, the
+    // regular layout the chord editing needs).
+    void mtcRoundTripWithoutAChangeKeepsPageAndCommands()
+    {
+        auto f = MakeForm();
+        Open(*f, Song("verses.mid", TwoVerses()));
+        const QString page = Memo(*f)->toPlainText();
+        QCOMPARE(page, QString("C       G\nHello world\n\n\nAm      F\nsing along\n"));
+        auto commands = [&] {
+            QStringList states;
+            for (const char* name : {"MainMenu_TextEditChords", "MainMenu_TextImportChords", "MainMenu_TextExtrChords",
+                                     "MainMenu_TextExtrPunct", "MainMenu_TextOffset", "MainMenu_DateiSpeichern",
+                                     "PopupMenu_TextEditChords"})
+                states << QString("%1 %2").arg(name).arg(Find(*f, name)->isEnabled());
+            return states;
+        };
+        const QStringList before = commands();
+        QVERIFY(Find(*f, "MainMenu_TextEditChords")->isEnabled());
+        Find(*f, "MainMenu_TextEditMTC")->trigger();
+        QVERIFY(f->EditingText());
+        Find(*f, "MainMenu_TextEditMTC")->trigger();
+        QVERIFY(!f->EditingText());
+        QCOMPARE(Memo(*f)->toPlainText(), page);
+        QCOMPARE(commands(), before);
+        QVERIFY(f->Document().LyricsChordsNormal());
+        // An edit still goes through the end step.
+        Find(*f, "MainMenu_TextEditMTC")->trigger();
+        CaretTo(Memo(*f), 0, true);
+        Memo(*f)->insertPlainText("x");
+        Find(*f, "MainMenu_TextEditMTC")->trigger();
+        QVERIFY(!f->EditingText());
+        QVERIFY(Memo(*f)->toPlainText() != page);
+    }
+
     void unreadableMtcLineIsNamed_data()
     {
         QTest::addColumn<QString>("lang");
@@ -376,6 +423,9 @@ private slots:
         Find(*f, "MainMenu_TextPrint")->trigger();
         QCOMPARE(dialogs.Previews, 1);
         QVERIFY(!f->IgnorePlayerCommands());
+        // The print dialog offers the song's name, in the song's folder, as the PDF file.
+        QCOMPARE(dialogs.PrintDocName, QString("chorded"));
+        QCOMPARE(dialogs.PrintOutputFile, dir->filePath("chorded.pdf"));
         QProcess p;
         p.start(pdftotext, {"-layout", dialogs.PrintToPdf, "-"});
         QVERIFY(p.waitForFinished(20000));

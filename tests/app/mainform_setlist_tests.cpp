@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -296,6 +297,36 @@ private slots:
         if (plays)
             QCOMPARE(Find<QLabel>(*f, "PlayLED")->property("On").toBool(), true);
         f->Btn_StopClick();
+    }
+
+    // N onto a song that does not open: the message, and the song on screen stays; the list
+    // stands at the missing entry, so the next N goes on past it. An automatic next song that
+    // does not open starts nothing.
+    void aMissingSongKeepsTheOneOnScreen()
+    {
+        auto f = MakeForm();
+        QFile::remove(Song(1));
+        DoubleClick(*f, 0);
+        const QString page = Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText();
+        Press(f.get(), Qt::Key_N);
+        QCOMPARE(dialogs.Messages.size(), std::size_t(1));
+        QVERIFY(f->MidiFileLoaded());
+        QCOMPARE(f->MidiFileName(), Song(0));
+        QCOMPARE(f->windowTitle(), " Lyravane 2 - " + Song(0));
+        QCOMPARE(Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText(), page);
+        QCOMPARE(BoldRows(*f), QList<int>{1});
+        Press(f.get(), Qt::Key_N);
+        QCOMPARE(f->MidiFileName(), Song(2));
+
+        Find<QSpinBox>(*f, "SetListPause")->setValue(0);
+        Find<QCheckBox>(*f, "SetListAutoNext")->setChecked(true);
+        Find<QCheckBox>(*f, "SetListAutoPlay")->setChecked(true);
+        DoubleClick(*f, 0);
+        PlayToTheEnd(*f);
+        QCOMPARE(f->MidiFileName(), Song(0));
+        QTest::qWait(50);
+        QVERIFY(!player->P.Playing);
+        QVERIFY(!Find<QTimer>(*f, "SetListPlayTimer")->isActive());
     }
 
     void thePauseBeforePlayingGivesWayToTheUser()

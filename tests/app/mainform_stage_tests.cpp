@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -125,6 +126,42 @@ private slots:
         QCOMPARE(player->Session->TempoPercent(), 95);
     }
 
+    // A newly opened song starts at 100 % and in its own key, whatever the song before had.
+    void newSongStartsAtTheNormalTempoAndKey()
+    {
+        auto f = MakeForm();
+        for (int i = 0; i < 20; ++i)
+            Press(f.get(), Qt::Key_Right);
+        Press(f.get(), Qt::Key_Up);
+        QCOMPARE(player->P.TempoPercent.load(), 200);
+        OpenInWindow(*f, dialogs, *dir, ThreeLineSong());
+        QCOMPARE(Find<QSpinBox>(*f, "SpinTempo")->value(), 100);
+        QCOMPARE(player->P.TempoPercent.load(), 100);
+        QCOMPARE(Find<QSpinBox>(*f, "SpinTranspose")->value(), 0);
+        QCOMPARE(player->P.Transposition.load(), 0);
+        // The hint of the position follows the new song at its normal tempo.
+        QCOMPARE(Find<QLabel>(*f, "L_SongPosition")->toolTip(), QStringLiteral("Tempo: 120"));
+    }
+
+    // The transport's keys act on the song and never open a menu, also while the menu bar holds
+    // the keyboard (a menu opened with the mouse and closed with Esc).
+    void transportKeysNeverOpenAMenu()
+    {
+        auto f = MakeForm();
+        auto* bar = f->findChild<QMenuBar*>();
+        QAction* text = Find<QAction>(*f, "MainMenu_Text");
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(text).center());
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Right}) {
+            Press(f.get(), key);
+            QVERIFY2(!QApplication::activePopupWidget(), "a menu opened");
+        }
+        QCOMPARE(player->P.Transposition.load(), -1);
+        QCOMPARE(player->P.TempoPercent.load(), 105);
+    }
+
     void positionAndHighlightFollowTheTempo()
     {
         auto f = MakeForm();
@@ -147,27 +184,45 @@ private slots:
         f->Btn_StopClick();
     }
 
+    // The three answers say what they do: save transposed, save as it was, or save nothing.
     void savingTransposedAsksFirst_data()
     {
-        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("answer");
         QTest::addColumn<int>("firstNote");
         QTest::addColumn<QString>("chordLine");
-        QTest::newRow("yes") << true << 67 << QStringLiteral("G    D/F# Em");
-        QTest::newRow("no") << false << 65 << QStringLiteral("F    C/E  Dm");
+        QTest::newRow("transposed") << "en" << 0 << 67 << QStringLiteral("G    D/F# Em");
+        QTest::newRow("as it was") << "en" << 1 << 65 << QStringLiteral("F    C/E  Dm");
+        QTest::newRow("cancel") << "de" << 2 << -1 << QString();
+        QTest::newRow("box closed") << "de" << -1 << -1 << QString();
     }
     void savingTransposedAsksFirst()
     {
-        QFETCH(bool, answer);
+        QFETCH(QString, lang);
+        QFETCH(int, answer);
         QFETCH(int, firstNote);
         QFETCH(QString, chordLine);
+        StoreRaw("Lang", lang);
         auto f = MakeForm();
-        f->findChild<QAction*>("MainMenu_DateiSpeichern")->trigger();
-        QVERIFY(dialogs.Questions.empty()); // not transposed: no question
         Find<QSpinBox>(*f, "SpinTranspose")->setValue(2);
-        dialogs.Answers = {answer};
+        QFile::remove(dir->filePath("song.mid"));
+        if (answer >= 0)
+            dialogs.ChoiceAnswers = {answer};
         f->findChild<QAction*>("MainMenu_DateiSpeichern")->trigger();
-        QCOMPARE(dialogs.Questions.size(), std::size_t(1));
-        QCOMPARE(dialogs.Questions[0].Text, QStringLiteral("Save transposed?"));
+        QCOMPARE(dialogs.Choices.size(), std::size_t(1));
+        const auto& [question, answers] = dialogs.Choices[0];
+        QCOMPARE(question.Caption, QStringLiteral(" Lyravane 2"));
+        if (lang == "en") {
+            QCOMPARE(question.Text, QStringLiteral("Save transposed?"));
+            QCOMPARE(answers, (QStringList{"Save transposed", "Save as it was", "Cancel"}));
+        } else {
+            QCOMPARE(question.Text, QStringLiteral("Transponiert speichern?"));
+            QCOMPARE(answers, (QStringList{"Transponiert speichern", "Ohne Transposition speichern", "Abbrechen"}));
+        }
+        if (firstNote < 0) {
+            QVERIFY(!QFile::exists(dir->filePath("song.mid"))); // nothing saved
+            return;
+        }
         lv::SongDocument back;
         back.Open(dir->filePath("song.mid").toStdString());
         QCOMPARE(QString::fromStdString(back.PageText()).section(QChar('\n'), 0, 0), chordLine);
@@ -181,6 +236,15 @@ private slots:
     }
 
     // ---- the stage view
+
+    // Not transposed, a save asks nothing.
+    void savingUntransposedAsksNothing()
+    {
+        auto f = MakeForm();
+        f->findChild<QAction*>("MainMenu_DateiSpeichern")->trigger();
+        QVERIFY(dialogs.Choices.empty());
+        QVERIFY(dialogs.Questions.empty());
+    }
 
     void stageViewFollowsThePlayer()
     {

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
@@ -246,8 +247,41 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(dialogs.OpenRequests.size(), size_t(1), 3000);
         const OpenFileRequest& r = dialogs.OpenRequests[0];
         QCOMPARE(r.Title, QString("Datei laden"));
-        QCOMPARE(r.Folder, dir->filePath("bin"));
+        // The program's folder holds no songs: a first start offers the demo song's.
+        QCOMPARE(r.Folder, QString(LYRA_DATA_DIR "/demo"));
         QCOMPARE(r.Filter, QString("Midi Dateien (*.mid);;Alle Dateien (*.*)"));
+    }
+
+    // Once a song was opened, its folder is the one offered.
+    void openDialogOffersTheLastFolder()
+    {
+        auto f = MakeForm(NoTimer());
+        OpenByDialog(*f, Song("Lieder/Hello.mid"));
+        OpenByDialog(*f, QString());
+        QCOMPARE(dialogs.OpenRequests.back().Folder, dir->filePath("Lieder"));
+    }
+
+    // A message box is wide enough for its caption, also with a short text: the title bar does
+    // not cut the program's name.
+    void messageBoxShowsItsWholeCaption()
+    {
+        SetDialogs(nullptr); // the real boxes
+        auto f = MakeForm(NoTimer());
+        int width = 0;
+        QString caption;
+        QTimer::singleShot(50, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            width = box->width();
+            caption = box->windowTitle();
+            box->accept();
+        });
+        CurrentDialogs().Message(f.get(), TMainForm::kTitle, "Dies ist kein Midifile", Dialogs::Icon::None);
+        SetDialogs(&dialogs);
+        QCOMPARE(caption, QString(" Lyravane 2"));
+        // the caption beside a title bar's icon and three buttons
+        QVERIFY2(width >= f->fontMetrics().horizontalAdvance(caption) + 3 * 32 + 24, qPrintable(QString::number(width)));
     }
 
     void songOnTheCommandLineIsOpenedInsteadOfTheDialog()
@@ -342,7 +376,8 @@ private slots:
         QVERIFY(!Find(*f, "MainMenu_TextEditChords")->isEnabled());
     }
 
-    // A failed open leaves no song, and the user reads why: the reading error's own text.
+    // A file that does not open never costs the song on screen: the user reads why (the reading
+    // error's own text) and the song stays as it was, page, title, commands and all.
     void failedOpenTellsWhy_data()
     {
         QTest::addColumn<QString>("lang");
@@ -357,24 +392,45 @@ private slots:
         QFETCH(QString, text);
         StoreRaw("Lang", lang);
         auto f = MakeForm(NoTimer());
-        OpenByDialog(*f, Song("good.mid"));
+        const QString good = Song("good.mid");
+        OpenByDialog(*f, good);
         QVERIFY(f->MidiFileLoaded());
+        const QString page = Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText();
         Bytes shortFile(23, 0);
         OpenByDialog(*f, Song("short.mid", shortFile));
-        QVERIFY(!f->MidiFileLoaded());
         QCOMPARE(dialogs.Messages.size(), size_t(1));
         QCOMPARE(dialogs.Messages[0].Caption, QString(" Lyravane 2"));
         QCOMPARE(dialogs.Messages[0].Text, text);
-        QCOMPARE(f->windowTitle(), QString(" Lyravane 2"));
-        QVERIFY(Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText().isEmpty());
-        QVERIFY(!Find(*f, "MainMenu_Text")->isEnabled());
+        auto keptTheGoodSong = [&] {
+            QVERIFY(f->MidiFileLoaded());
+            QCOMPARE(f->MidiFileName(), good);
+            QCOMPARE(f->windowTitle(), " Lyravane 2 - " + good);
+            QCOMPARE(Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText(), page);
+            QVERIFY(Find(*f, "MainMenu_Text")->isEnabled());
+            QVERIFY(Find(*f, "MainMenu_TextEditMTC")->isEnabled());
+            QCOMPARE(Find(*f, "MainMenu_DateiMidifile1")->text(), good); // not a recent file
+        };
+        keptTheGoodSong();
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         QVERIFY(!f->IgnorePlayerCommands());
 
-        // The same file dropped on the window: told as well.
+        // The same file dropped on the window: told as well, and the song stays.
         f->DropFiles({dir->filePath("short.mid")});
         QCOMPARE(dialogs.Messages.size(), size_t(2));
         QCOMPARE(dialogs.Messages[1].Text, text);
+        keptTheGoodSong();
+    }
+
+    // Without a song before, a file that does not open leaves the window empty.
+    void failedFirstOpenLeavesTheWindowEmpty()
+    {
+        auto f = MakeForm(NoTimer());
+        OpenByDialog(*f, Song("short.mid", Bytes(23, 0)));
+        QVERIFY(!f->MidiFileLoaded());
+        QCOMPARE(dialogs.Messages.size(), size_t(1));
+        QCOMPARE(f->windowTitle(), QString(" Lyravane 2"));
+        QVERIFY(Find<QPlainTextEdit>(*f, "MyMemo")->toPlainText().isEmpty());
+        QVERIFY(!Find(*f, "MainMenu_Text")->isEnabled());
     }
 
     // Qt's own buttons and dialogs speak the interface language.
@@ -550,7 +606,8 @@ private slots:
         QCOMPARE(ReadIntFromReg("MainFormTop", 0), f->y());
         QCOMPARE(*TextToReal(ReadStrFromReg("MainFormWidth", {})), 700.0);
         QCOMPARE(*TextToReal(ReadStrFromReg("MainFormHeight", {})), 500.0);
-        QCOMPARE(ReadIntFromReg("ImportChordsFormLeft", 0), 680);
+        // The import window's place, never shown: where it would open.
+        QCOMPARE(ReadIntFromReg("ImportChordsFormLeft", -1), FindNamed(*f, "ImportChordsForm")->x());
         auto next = MakeForm(NoTimer());
         QCOMPARE(next->size(), QSize(700, 500));
     }
@@ -760,6 +817,27 @@ private slots:
         QCOMPARE(browser->toPlainText().trimmed(), QString("Bedienung"));
         Find(*f, "MainMenu_HelpManual")->trigger(); // the same window again
         QCOMPARE(f->findChildren<QDialog*>("ManualViewer").size(), 1);
+    }
+
+    // The program's own manual in the viewer: it opens at its top left, and its pictures fit the
+    // window, so nothing needs scrolling sideways.
+    void manualViewerShowsTheManualFromItsStart()
+    {
+        StoreRaw("Lang", "en");
+        auto f = MakeForm(NoTimer());
+        const QDir docs(LYRA_DATA_DIR "/../docs");
+        QVERIFY(QFile::copy(docs.filePath("Operating Manual.html"), dir->filePath("bin/Operating Manual.html")));
+        QDir().mkpath(dir->filePath("bin/images"));
+        for (const QString& image : QDir(docs.filePath("images")).entryList({"*.png"}, QDir::Files))
+            QFile::copy(docs.filePath("images/" + image), dir->filePath("bin/images/" + image));
+        dialogs.OpenDocumentWorks = false;
+        Find(*f, "MainMenu_HelpManual")->trigger();
+        auto* browser = f->findChild<QTextBrowser*>("ManualBrowser");
+        QVERIFY(browser);
+        QApplication::processEvents();
+        QCOMPARE(browser->horizontalScrollBar()->value(), 0);
+        QCOMPARE(browser->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(browser->verticalScrollBar()->value(), 0);
     }
 
     void installedManualIsFoundInTheShareFolder()

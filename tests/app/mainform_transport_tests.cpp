@@ -588,6 +588,49 @@ private slots:
         QVERIFY(!player->Playing());
     }
 
+    // The top panel at every width the window allows, with and without the set list beside the
+    // page: every control (the volume label too, as with the synthesizer) is shown whole on the
+    // panel and none covers another.
+    void topPanelKeepsEveryControlReachable_data()
+    {
+        QTest::addColumn<bool>("dock");
+        QTest::newRow("without the set list") << false;
+        QTest::newRow("with the set list") << true;
+    }
+    void topPanelKeepsEveryControlReachable()
+    {
+        QFETCH(bool, dock);
+        auto f = MakeForm();
+        f->ShowSetList(dock);
+        QApplication::processEvents();
+        auto* panel = Find<QWidget>(*f, "PanelTop");
+        Find<QLabel>(*f, "L_Volume")->show();
+        const int minimum = f->minimumSizeHint().width();
+        QVERIFY(minimum <= 640);
+        const char* controls[] = {"PlayLED", "L_LyricsOffset", "Btn_Play", "Btn_Stop", "Btn_Rew", "Btn_Frwd",
+                                  "SpinTranspose", "SpinTempo", "L_Key", "L_Volume", "L_SongPosition", "PanelSlider"};
+        for (int width = minimum; width <= 1400; width += width < 800 ? 7 : 61) {
+            f->resize(width, 480);
+            QApplication::processEvents();
+            QVERIFY2(f->width() >= width, qPrintable(QString("the window refused %1").arg(width)));
+            std::vector<std::pair<QString, QRect>> shown;
+            for (const char* name : controls) {
+                QWidget* w = Find<QWidget>(*f, name);
+                const QRect place = w->geometry();
+                const QString where = QString("%1 at %2: %3,%4 %5x%6 on %7x%8")
+                                          .arg(name).arg(f->width()).arg(place.x()).arg(place.y())
+                                          .arg(place.width()).arg(place.height()).arg(panel->width()).arg(panel->height());
+                QVERIFY2(w->isVisibleTo(panel) && !place.isEmpty(), qPrintable(where));
+                QVERIFY2(panel->rect().contains(place), qPrintable(where));
+                for (const auto& [other, otherPlace] : shown)
+                    QVERIFY2(!otherPlace.intersects(place), qPrintable(where + " covers " + other));
+                shown.emplace_back(name, place);
+            }
+            // The slider is wide enough to aim at.
+            QVERIFY(Find<QWidget>(*f, "PosSlider")->width() >= 80);
+        }
+    }
+
     void volume_data()
     {
         QTest::addColumn<int>("value");
