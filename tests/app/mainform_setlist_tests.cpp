@@ -325,7 +325,7 @@ private slots:
         PlayToTheEnd(*f);
         QCOMPARE(f->MidiFileName(), Song(0));
         QTest::qWait(50);
-        QVERIFY(!player->P.Playing);
+        QVERIFY(!player->Playing());
         QVERIFY(!Find<QTimer>(*f, "SetListPlayTimer")->isActive());
     }
 

@@ -133,12 +133,12 @@ private slots:
         for (int i = 0; i < 20; ++i)
             Press(f.get(), Qt::Key_Right);
         Press(f.get(), Qt::Key_Up);
-        QCOMPARE(player->P.TempoPercent.load(), 200);
+        QCOMPARE(player->Session->TempoPercent(), 200);
         OpenInWindow(*f, dialogs, *dir, ThreeLineSong());
         QCOMPARE(Find<QSpinBox>(*f, "SpinTempo")->value(), 100);
-        QCOMPARE(player->P.TempoPercent.load(), 100);
+        QCOMPARE(player->Session->TempoPercent(), 100);
         QCOMPARE(Find<QSpinBox>(*f, "SpinTranspose")->value(), 0);
-        QCOMPARE(player->P.Transposition.load(), 0);
+        QCOMPARE(player->Session->Transposition(), 0);
         // The hint of the position follows the new song at its normal tempo.
         QCOMPARE(Find<QLabel>(*f, "L_SongPosition")->toolTip(), QStringLiteral("Tempo: 120"));
     }
@@ -158,8 +158,8 @@ private slots:
             Press(f.get(), key);
             QVERIFY2(!QApplication::activePopupWidget(), "a menu opened");
         }
-        QCOMPARE(player->P.Transposition.load(), -1);
-        QCOMPARE(player->P.TempoPercent.load(), 105);
+        QCOMPARE(player->Session->Transposition(), -1);
+        QCOMPARE(player->Session->TempoPercent(), 105);
     }
 
     void positionAndHighlightFollowTheTempo()
