@@ -142,6 +142,7 @@ SettingsReadResult ReadSettingsAtStart(const QString& programFolder)
     r.Bool("KaraokeMarks", s.KaraokeMarks, false);
     r.Bool("BrokenChords", s.BrokenChords, true);
     r.Int("VolumeValue", s.VolumeValue, 100);
+    r.Int("LookAheadMs", s.LookAheadMs, int(lv::kDefaultLookAheadMs));
     r.Bool("VSTiEnabled", s.VSTiEnabled, true);
     r.Int("VSTiFormLeft", s.VSTiFormLeft, 0);
     r.Int("VSTiFormTop", s.VSTiFormTop, 0);
@@ -159,6 +160,7 @@ void ApplyDerivations(AppSettings& s)
     if (s.SetListIndex < -1 || s.SetListIndex >= s.SetListFiles.size())
         s.SetListIndex = -1;
     s.SetListPause = qBound(0, s.SetListPause, kMaxSetListPause);
+    s.LookAheadMs = qBound(kMinLookAheadMs, s.LookAheadMs, kMaxLookAheadMs);
     // Any negative count means no list was ever stored; only the options dialog stores one.
     if (s.ChordTextArrayElm < 0) {
         s.ChordTextArray = DefaultChordTexts();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "MidiSink.h"
 #include "document/SongDocument.h"
 
 namespace lvapp {
@@ -63,6 +64,9 @@ struct AppSettings {
     bool KaraokeMarks = false;                       // "\" and "<" in lyrics mark paragraphs and lines
     bool BrokenChords = true;                        // the chord import may name arpeggios and picking
     int VolumeValue = 100;
+    // How far ahead the player hands messages to an output that places them at their time (JACK,
+    // the synthesizer), in ms: a pause of the machine shorter than this is not heard.
+    int LookAheadMs = int(lv::kDefaultLookAheadMs);
     bool VSTiEnabled = true;
     int VSTiFormLeft = 0; // where the synthesizer window was
     int VSTiFormTop = 0;
@@ -78,6 +82,8 @@ struct SettingsReadResult {
 };
 
 inline constexpr int kMaxSetListPause = 30;
+inline constexpr int kMinLookAheadMs = 20;
+inline constexpr int kMaxLookAheadMs = 2000;
 
 // The chord-text words used while the user has never stored a list of them.
 QStringList DefaultChordTexts();

@@ -13,6 +13,7 @@
 
 #include "Dialogs.h"
 #include "MainForm.h"
+#include "PortList.h"
 #include "NewTrackBar.h"
 #include "PageView.h"
 #include "Playback.h"
@@ -203,6 +204,12 @@ void TMainForm::Btn_PlayClick()
     CancelPendingPlay();
     if (!doc_.Loaded())
         return;
+    if (playback_->Destinations().empty()) {
+        // Not a failure of a port but no output at all: say so once, in the window's language,
+        // and leave the lamp and the transport as they are.
+        TransportMessage(QString::fromStdString(lv::NothingToPlayToMessage(lang_)));
+        return;
+    }
     if (!playback_->Playing())
         playback_->Play();
     ShowPlaying(true);

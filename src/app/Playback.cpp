@@ -32,6 +32,7 @@ Playback::Playback(QWidget& window, SettingsStore& settings, lv::Language lang, 
     if (system) {
         lv::SessionOptions options;
         options.Lang = lang;
+        options.LookAheadMs = settings.Values().LookAheadMs;
         session_ = std::make_unique<lv::PlaybackSession>(lv::MakeSystemOutputs(), options);
     } else {
         session_ = makeSession(lang);

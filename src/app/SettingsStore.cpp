@@ -38,6 +38,7 @@ const StoredName<int> kIntegers[] = {
     {&AppSettings::SetListPause, "SetListPause"},
     {&AppSettings::StageFontSize, "StageFontSize"},
     {&AppSettings::VolumeValue, "VolumeValue"},
+    {&AppSettings::LookAheadMs, "LookAheadMs"},
     {&AppSettings::VSTiFormLeft, "VSTiFormLeft"},
     {&AppSettings::VSTiFormTop, "VSTiFormTop"},
 };

@@ -27,10 +27,11 @@ std::string ChooseSoundFont(const std::string& given)
     return lv::ChooseSoundFont({}, ProgramFolder());
 }
 
-std::unique_ptr<lv::PlaybackSession> MakeSession(lv::Language lang)
+std::unique_ptr<lv::PlaybackSession> MakeSession(lv::Language lang, std::int64_t lookAheadMs)
 {
     lv::SessionOptions options;
     options.Lang = lang;
+    options.LookAheadMs = lookAheadMs;
     auto session = std::make_unique<lv::PlaybackSession>(lv::MakeSystemOutputs(), options);
     session->FindPorts();
     return session;

@@ -17,8 +17,9 @@ std::string ProgramFolder();
 // list (the fixed places, then data/soundfonts/ beside the program). Empty when none exists.
 std::string ChooseSoundFont(const std::string& given);
 
-// A session on the system's MIDI ports, its ports looked up.
-std::unique_ptr<lv::PlaybackSession> MakeSession(lv::Language lang);
+// A session on the system's MIDI ports, its ports looked up; `lookAheadMs` for the outputs that
+// place messages at their time.
+std::unique_ptr<lv::PlaybackSession> MakeSession(lv::Language lang, std::int64_t lookAheadMs = lv::kDefaultLookAheadMs);
 
 #ifdef LYRA_HAVE_SYNTH
 // An audio device opens and a SoundFont is found: `ports` lists the synthesizer.

@@ -85,6 +85,7 @@ void ShowWhilePlaying(const lv::SongDocument& doc, lv::PlaybackSession& session)
 struct PlayOptions {
     std::string file, port, soundFont, audioDevice;
     std::int32_t from = 0, to = -1;
+    std::int64_t lookAhead = lv::kDefaultLookAheadMs;
     bool timing = false, noReverb = false, noChorus = false;
     StageArgs stage;
 };
@@ -166,6 +167,10 @@ void Register(CLI::App& app, CliContext& ctx)
         cmd->add_option("--audio-device", o->audioDevice, "Audio device of the synthesizer (default: the first)");
         cmd->add_flag("--no-reverb", o->noReverb, "Synthesizer without reverb");
         cmd->add_flag("--no-chorus", o->noChorus, "Synthesizer without chorus");
+        cmd->add_option("--look-ahead", o->lookAhead,
+                        "How far ahead (ms) JACK ports and the synthesizer get the events (20 ... 2000)")
+            ->check(CLI::Range(20, 2000))
+            ->capture_default_str();
         o->stage.AddTranspose(cmd);
         o->stage.AddTempo(cmd);
         cmd->callback([&ctx, o, portOpt] {
@@ -176,7 +181,7 @@ void Register(CLI::App& app, CliContext& ctx)
                 PrintJson(RunTiming(doc->GetSong(), o->from, o->to, o->stage.transpose, o->stage.tempo));
                 return;
             }
-            auto session = MakeSession(ctx.Lang());
+            auto session = MakeSession(ctx.Lang(), o->lookAhead);
             // The synthesizer when it is named, or when no port exists to be the default.
             const bool toSynth = portOpt->count() > 0 ? o->port == SynthName() : session->Destinations().empty();
             if (toSynth) {

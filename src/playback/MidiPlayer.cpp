@@ -3,47 +3,18 @@
 #include <algorithm>
 #include <limits>
 
+#include "PlayerTags.h"
 #include "song/MidiVocabulary.h"
+#include "stage/CountIn.h"
 #include "stage/PlayTempo.h"
 
 namespace lv {
+
+using namespace player;
+
 namespace {
 
 constexpr std::array<std::uint8_t, 10> kChaseReset{0, 255, 255, 127, 40, 64, 0, 0, 64, 100};
-// Marks in the table of sent notes: nothing sounds for this note, or it was pushed out of range.
-constexpr std::int16_t kNoNote = -1;
-constexpr std::int16_t kDroppedNote = -2;
-// A refused message, or an output that is full, is tried again this soon.
-constexpr std::int64_t kRetryNs = kNsPerMs;
-// With a look-ahead, the queue is topped up this often at the most (never more often than a
-// quarter of the look-ahead), so the thread sleeps between refills instead of waking per event.
-constexpr std::int64_t kRefillNs = 20 * kNsPerMs;
-
-// What the tag of a handed-over message says, so that taking it back can be undone.
-enum class Origin : std::uint64_t {
-    SongEvent = 0, // track, event index and the note state before it
-    Made = 1,      // a message the player made (the chase): index into made_, handed over again
-    MadeNote = 2,  // a note the player made (a re-strike): channel, note and the state before it
-    Final = 3,     // the stop messages: nothing to undo
-};
-
-constexpr std::uint64_t Tag(Origin o, std::uint64_t payload) { return (std::uint64_t(o) << 62) | payload; }
-constexpr Origin OriginOf(std::uint64_t tag) { return Origin(tag >> 62); }
-constexpr std::uint64_t SongEventTag(std::size_t track, EventIndex at, std::int16_t before)
-{
-    return Tag(Origin::SongEvent,
-               (std::uint64_t(track & 0x3FFFFF) << 40) | (std::uint64_t(std::uint32_t(at)) << 8) | std::uint8_t(before));
-}
-constexpr std::uint64_t MadeNoteTag(int ch, int note, std::int16_t before)
-{
-    return Tag(Origin::MadeNote, (std::uint64_t(ch) << 16) | (std::uint64_t(note) << 8) | std::uint8_t(before));
-}
-constexpr std::int16_t NoteStateOf(std::uint64_t tag) { return std::int16_t(std::int8_t(std::uint8_t(tag & 0xFF))); }
-
-bool IsNoteOn(std::uint8_t status, std::uint8_t velocity)
-{
-    return midi::Kind(status) == midi::kNoteOn && velocity > 0;
-}
 
 } // namespace
 
@@ -94,6 +65,44 @@ void ApplyToChase(ChaseTable& table, const TypMidiEvent& e)
     default:
         break;
     }
+}
+
+ChaseTable ChaseAt(const Song& song, std::int32_t position, std::vector<EventIndex>* cursors)
+{
+    ChaseTable table;
+    for (auto& row : table)
+        row = kChaseReset;
+    const std::size_t tracks =
+        std::min<std::size_t>(std::size_t(song.NumberOfSourceTracks) + 1u, song.MidiTrack.size());
+    if (cursors)
+        cursors->assign(tracks, -1);
+    for (std::size_t t = 0; t < tracks; ++t) {
+        const TMyTrack& trk = song.MidiTrack[t];
+        EventIndex at = trk.TrkFirstEvent(); // the placeholder, skipped
+        if (at < 0)
+            continue;
+        while (at < trk.TrkLastEvent()) {
+            ++at;
+            ApplyToChase(table, trk.Events[std::size_t(at)]);
+            if (trk.Events[std::size_t(at)].TimePosition >= position)
+                break;
+        }
+        if (cursors)
+            (*cursors)[t] = at;
+    }
+    return table;
+}
+
+bool Audible(const MixerState& mix, int ch)
+{
+    const bool anySolo = std::any_of(mix.begin(), mix.end(), [](const ChannelMix& c) { return c.Solo; });
+    const ChannelMix& c = mix[std::size_t(ch)];
+    return !c.Mute && (!anySolo || c.Solo);
+}
+
+std::uint8_t ScaledVolume(std::uint8_t value, int percent)
+{
+    return std::uint8_t((int(value) * std::clamp(percent, 0, 100) + 50) / 100);
 }
 
 TMidiPlayer::TMidiPlayer()
@@ -241,6 +250,7 @@ PlayerSnapshot TMidiPlayer::Snapshot() const
     s.SongLength = songLength_;
     s.Ends = ends_;
     s.TimePosition = playing_ && sink_ ? HeardPositionMs(sink_->NowNs()) : timePosition_;
+    s.CountingIn = playing_ && sink_ && sink_->NowNs() - sink_->OutputLatencyNs() < songStartOutNs_;
     return s;
 }
 
@@ -267,15 +277,27 @@ bool TMidiPlayer::Play()
         if (!sink_->Open())
             return false; // the port is opened on every play and closed on every stop
         const std::int64_t start = sink_->NowNs() + sink_->StartDelayNs();
-        anchor_ = {start, std::int64_t(timePosition_) * kNsPerMs, tempo_};
-        startPosition_ = timePosition_;
         appliedTransposition_ = transposition_;
         ForgetSoundingNotes();
         made_.clear();
+        jumps_.clear();
+        loopPasses_ = 0;
         retrySoon_ = false;
+        // The count-in: before a play from the song's start or from the loop's start, its clicks
+        // come first and the song begins after them.
+        std::int64_t songStart = start;
+        if (countIn_ > 0 && (timePosition_ == 0 || (loop_ && timePosition_ == loop_->StartMs))) {
+            const CountIn clicks = MakeCountIn(*song_, timePosition_, countIn_ > 1 ? CountInLength::TwoMeasures
+                                                                                 : CountInLength::OneMeasure);
+            for (const TimedMessage& m : clicks.Events)
+                PutMade(start + std::int64_t(m.TimeMs) * kNsPerMs * 100 / tempo_, m.Bytes);
+            songStart = start + std::int64_t(clicks.LengthMs) * kNsPerMs * 100 / tempo_;
+        }
+        anchor_ = {songStart, std::int64_t(timePosition_) * kNsPerMs, tempo_};
+        songStartOutNs_ = songStart;
+        startPosition_ = timePosition_;
         if (timePosition_ != 0)
-            for (const ShortMessage& m : ChaseMessages(chasedData_))
-                PutMade(start, m);
+            PutChase(songStart);
         playing_ = true;
     }
     Wake();
@@ -337,21 +359,11 @@ void TMidiPlayer::MoveToPositionLocked(std::int32_t newPosition)
 {
     if (!Loaded() || newPosition > songLength_)
         return;
-    InitializeChasedData();
-    const std::size_t tracks = PlayedTracks();
-    for (std::size_t t = 0; t < tracks; ++t) {
-        TMyTrack& trk = song_->MidiTrack[t];
-        EventIndex at = trk.TrkFirstEvent(); // the placeholder, skipped
-        if (at < 0)
-            continue;
-        while (at < trk.TrkLastEvent()) {
-            ++at;
-            lv::ApplyToChase(chasedData_, trk.Events[at]);
-            if (trk.Events[at].TimePosition >= newPosition)
-                break;
-        }
-        trk.TrkPlayEvent = at;
-    }
+    std::vector<EventIndex> cursors;
+    chasedData_ = ChaseAt(*song_, newPosition, &cursors);
+    for (std::size_t t = 0; t < cursors.size(); ++t)
+        if (cursors[t] >= 0)
+            song_->MidiTrack[t].TrkPlayEvent = cursors[t];
     timePosition_ = newPosition;
     if (playing_)
         startPosition_ = newPosition;
@@ -368,37 +380,8 @@ void TMidiPlayer::JumpLocked(std::int32_t newPosition, std::int64_t outNs)
     MoveToPositionLocked(newPosition);
     anchor_ = {outNs, std::int64_t(newPosition) * kNsPerMs, tempo_};
     made_.clear();
-    for (const ShortMessage& m : ChaseMessages(chasedData_))
-        PutMade(outNs, m);
-}
-
-void TMidiPlayer::ReleaseSoundingNotes(std::int64_t due)
-{
-    std::array<bool, 16> touched{};
-    for (int ch = 0; ch < 16; ++ch) {
-        for (int note = 0; note < 128; ++note) {
-            std::int16_t& sent = sentNote_[std::size_t(ch)][std::size_t(note)];
-            if (sent < 0)
-                continue;
-            const std::uint8_t off[3] = {midi::Status(midi::kNoteOff, ch), std::uint8_t(sent), 0};
-            const std::int16_t before = sent;
-            sent = kNoNote;
-            touched[std::size_t(ch)] = true;
-            try {
-                sink_->Put(due, off, 3, MadeNoteTag(ch, note, before));
-            } catch (const MidiSinkError&) {
-            }
-        }
-    }
-    for (int ch = 0; ch < 16; ++ch) {
-        if (!touched[std::size_t(ch)])
-            continue;
-        const std::uint8_t pedal[3] = {midi::Status(midi::kControlChange, ch), midi::kCtrlSustain, 0};
-        try {
-            sink_->Put(due, pedal, 3, Tag(Origin::Final, 0));
-        } catch (const MidiSinkError&) {
-        }
-    }
+    jumps_.clear();
+    PutChase(outNs);
 }
 
 void TMidiPlayer::ChangeTracks(const std::function<void()>& change)
@@ -462,221 +445,119 @@ void TMidiPlayer::SetTempoPercent(int percent)
     Wake();
 }
 
-// ---- taking back --------------------------------------------------------------------------------
+// ---- the mixer, the loop and the count-in ------------------------------------------------------
 
-void TMidiPlayer::TakeBackLocked(bool dropMade)
+void TMidiPlayer::SetMix(const MixerState& mix)
 {
-    if (!sink_ || !song_)
-        return;
-    std::vector<std::size_t> again;
-    bool songEvents = false;
-    sink_->TakeBack([&](std::uint64_t tag) {
-        switch (OriginOf(tag)) {
-        case Origin::SongEvent: {
-            const std::size_t track = std::size_t((tag >> 40) & 0x3FFFFF);
-            const EventIndex at = EventIndex((tag >> 8) & 0xFFFFFFFFu);
-            if (track >= song_->MidiTrack.size() || at < 0 || std::size_t(at) >= song_->MidiTrack[track].Events.size())
-                break;
-            TMyTrack& trk = song_->MidiTrack[track];
-            trk.TrkPlayEvent = std::min(trk.TrkPlayEvent, at);
-            songEvents = true;
-            const TypMidiEvent& e = trk.Events[std::size_t(at)];
-            if (CarriesNote(e.Command) && midi::Kind(e.Command) != midi::kPolyPressure)
-                sentNote_[midi::ChannelOf(e.Command)][e.Value[0] & 0x7F] = NoteStateOf(tag);
-            break;
-        }
-        case Origin::MadeNote:
-            sentNote_[(tag >> 16) & 0x0F][(tag >> 8) & 0x7F] = NoteStateOf(tag);
-            break;
-        case Origin::Made:
-            again.push_back(std::size_t(tag & 0xFFFFFFFFu));
-            break;
-        case Origin::Final:
-            break;
-        }
-    });
-    if (songEvents)
-        RebuildChase();
-    if (dropMade)
-        return;
-    // What the player made (the chase) goes out again, in its order, no earlier than now.
-    const std::int64_t now = sink_->NowNs();
-    for (auto it = again.rbegin(); it != again.rend(); ++it) {
-        if (*it >= made_.size())
-            continue;
-        const Made& m = made_[*it];
-        sink_->Put(std::max(m.due, now), m.bytes.data(), m.length, Tag(Origin::Made, *it));
-    }
-}
-
-// The chase table as the events before the cursors left it.
-void TMidiPlayer::RebuildChase()
-{
-    InitializeChasedData();
-    const std::size_t tracks = PlayedTracks();
-    for (std::size_t t = 0; t < tracks; ++t) {
-        const TMyTrack& trk = song_->MidiTrack[t];
-        for (EventIndex i = trk.TrkFirstEvent() + 1; i < trk.TrkPlayEvent && i <= trk.TrkLastEvent(); ++i)
-            lv::ApplyToChase(chasedData_, trk.Events[std::size_t(i)]);
-    }
-}
-
-void TMidiPlayer::ForgetSoundingNotes()
-{
-    for (auto& row : sentNote_)
-        row.fill(kNoNote);
-}
-
-// ---- sending ------------------------------------------------------------------------------------
-
-void TMidiPlayer::PutMade(std::int64_t due, const ShortMessage& m)
-{
-    const std::size_t index = made_.size();
-    made_.push_back({due, m, std::uint8_t(ShortMessageLength(m[0]))});
-    try {
-        sink_->Put(due, m.data(), made_.back().length, Tag(Origin::Made, index));
-    } catch (const MidiSinkError&) {
-        // a refusing port: the song's own messages follow
-    }
-}
-
-void TMidiPlayer::ApplyTransposition(std::int64_t due)
-{
-    const int wanted = transposition_;
-    if (wanted == appliedTransposition_)
-        return;
-    appliedTransposition_ = wanted;
-    // Sounding notes are released and struck again at the new pitch.
-    for (int ch = 0; ch < 16; ++ch) {
-        if (drums_[std::size_t(ch)])
-            continue; // the drums do not move
-        for (int note = 0; note < 128; ++note) {
-            std::int16_t& sent = sentNote_[std::size_t(ch)][std::size_t(note)];
-            if (sent < 0)
-                continue;
-            const std::uint8_t off[3] = {midi::Status(midi::kNoteOff, ch), std::uint8_t(sent), 0};
-            const std::int16_t before = sent;
-            const auto moved = TransposeNote(std::uint8_t(note), wanted);
-            sent = moved ? *moved : kDroppedNote;
-            try {
-                sink_->Put(due, off, 3, MadeNoteTag(ch, note, before));
-                if (moved) {
-                    const std::uint8_t on[3] = {midi::Status(midi::kNoteOn, ch), *moved,
-                                                velocity_[std::size_t(ch)][std::size_t(note)]};
-                    sink_->Put(due, on, 3, MadeNoteTag(ch, note, before));
-                }
-            } catch (const MidiSinkError&) {
-                // a refusing port: the notes are released by the stop messages at the latest
+    {
+        std::lock_guard lock(mutex_);
+        const MixerState before = mix_;
+        mix_ = mix;
+        if (playing_) {
+            // What is queued was mixed the old way: it comes back and goes out again mixed anew.
+            TakeBackLocked(false);
+            const std::int64_t now = sink_->NowNs();
+            std::array<bool, 16> silenced{};
+            for (int ch = 0; ch < 16; ++ch)
+                silenced[std::size_t(ch)] = Audible(before, ch) && !Audible(mix_, ch);
+            ReleaseSoundingNotes(now, silenced);
+            for (int ch = 0; ch < 16; ++ch) {
+                if (before[std::size_t(ch)].Volume == mix_[std::size_t(ch)].Volume)
+                    continue;
+                PutMade(now, {midi::Status(midi::kControlChange, ch), midi::kCtrlVolume,
+                              ScaledVolume(chasedData_[std::size_t(ch)][kChaseVolume], mix_[std::size_t(ch)].Volume)});
             }
         }
     }
+    Wake();
 }
 
-// One song event; false when the output did not take it (full or refused: tried again later).
-bool TMidiPlayer::SendEvent(std::size_t track, EventIndex at, std::int64_t due)
+MixerState TMidiPlayer::Mix() const
 {
-    const TypMidiEvent& e = song_->MidiTrack[track].Events[std::size_t(at)];
-    if (e.Command < midi::kSysEx) {
-        const int ch = midi::ChannelOf(e.Command);
-        std::uint8_t out[3] = {e.Command, e.Value[0], e.Value[1]};
-        const std::size_t length = ShortMessageLength(e.Command);
-        std::int16_t* sent = nullptr;
-        std::int16_t before = kNoNote;
-        std::int16_t after = kNoNote;
-        if (CarriesNote(e.Command)) {
-            // Every sounding note is noted (a jump releases them); the drums do not move.
-            const std::uint8_t note = e.Value[0] & 0x7F;
-            const int by = drums_[std::size_t(ch)] ? 0 : appliedTransposition_;
-            sent = &sentNote_[std::size_t(ch)][note];
-            before = after = *sent;
-            std::optional<std::uint8_t> target;
-            if (IsNoteOn(e.Command, e.Value[1])) {
-                target = TransposeNote(note, by);
-                after = target ? *target : kDroppedNote;
-            } else {
-                // A note-off (or pressure) goes to the pitch its note-on went out with, whatever
-                // the transposition is now; a note that was dropped stays silent; a note-off whose
-                // note-on the player never sent (a seek) goes to the pitch it would have had.
-                if (before >= 0)
-                    target = std::uint8_t(before);
-                else if (before == kNoNote)
-                    target = TransposeNote(note, by);
-                if (midi::Kind(e.Command) != midi::kPolyPressure)
-                    after = kNoNote;
-            }
-            if (!target) {
-                *sent = after;
-                lv::ApplyToChase(chasedData_, e);
-                return true; // nothing to send for it
-            }
-            out[1] = *target;
-        }
-        if (!sink_->Put(due, out, length, SongEventTag(track, at, before)))
-            return false;
-        if (sent) {
-            *sent = after;
-            if (IsNoteOn(e.Command, e.Value[1]))
-                velocity_[std::size_t(ch)][e.Value[0] & 0x7F] = e.Value[1];
-        }
-        lv::ApplyToChase(chasedData_, e);
-        if (probe_)
-            probe_->EventSent(due);
-        return true;
-    }
-    if ((e.Command != midi::kSysEx && e.Command != midi::kSysExEscape) || e.DLength <= 0)
-        return true; // meta events and empty system exclusive are not sent
-    // Never past the stored bytes, whatever the length field says. The escape goes out as it
-    // stands; an output that only knows F0 messages converts it.
-    const std::size_t dataLength = std::min<std::size_t>(std::size_t(e.DLength), e.Meta.size());
-    std::vector<std::uint8_t>& buffer = sysexBuffer_; // sized for the song's longest: no allocation here
-    buffer.resize(dataLength + 1);
-    buffer[0] = e.Command;
-    std::copy_n(e.Meta.data(), dataLength, buffer.begin() + 1);
-    if (!sink_->Put(due, buffer.data(), buffer.size(), SongEventTag(track, at, kNoNote)))
-        return false;
-    if (probe_)
-        probe_->EventSent(due);
-    return true;
+    std::lock_guard lock(mutex_);
+    return mix_;
 }
 
-std::optional<std::int64_t> TMidiPlayer::SendDue(std::int64_t horizon)
+void TMidiPlayer::SetLoop(std::optional<PlayerLoop> loop)
 {
-    const std::size_t tracks = PlayedTracks();
-    const std::int64_t endNs = EndNs();
-    for (;;) {
-        // The earliest unsent event of all tracks; the lower track first at the same time.
-        std::size_t best = tracks;
-        std::int64_t bestNs = std::numeric_limits<std::int64_t>::max();
-        for (std::size_t t = 0; t < tracks; ++t) {
-            const TMyTrack& trk = song_->MidiTrack[t];
-            const EventIndex at = trk.TrkPlayEvent;
-            // The cursor never leaves the end-of-track event, which is never sent.
-            if (at < 0 || at >= trk.TrkLastEvent())
-                continue;
-            const std::int64_t ns = eventNs_[t][std::size_t(at)];
-            if (ns < bestNs && ns < endNs) {
-                best = t;
-                bestNs = ns;
-            }
-        }
-        if (best == tracks)
-            return std::nullopt;
-        const std::int64_t due = OutOfSong(bestNs);
-        if (due > horizon)
-            return due;
-        TMyTrack& trk = song_->MidiTrack[best];
-        try {
-            if (!SendEvent(best, trk.TrkPlayEvent, due)) {
-                retrySoon_ = true; // the output is full
-                return due;
-            }
-        } catch (const MidiSinkError&) {
-            // The port refused: this event goes again on the next step, nothing is lost.
-            retrySoon_ = true;
-            return due;
-        }
-        ++trk.TrkPlayEvent;
+    {
+        std::lock_guard lock(mutex_);
+        if (loop && loop->EndMs <= loop->StartMs)
+            loop.reset();
+        if (playing_)
+            TakeBackLocked(false); // a loop end that was queued may no longer be one
+        loop_ = loop;
     }
+    Wake();
+}
+
+std::optional<PlayerLoop> TMidiPlayer::Loop() const
+{
+    std::lock_guard lock(mutex_);
+    return loop_;
+}
+
+int TMidiPlayer::LoopPasses() const
+{
+    std::lock_guard lock(mutex_);
+    return loopPasses_;
+}
+
+void TMidiPlayer::SetCountIn(int measures)
+{
+    std::lock_guard lock(mutex_);
+    countIn_ = std::clamp(measures, 0, 2);
+}
+
+std::optional<std::int64_t> TMidiPlayer::LoopEndNs() const
+{
+    if (!loop_)
+        return std::nullopt;
+    const std::int64_t end = std::int64_t(loop_->EndMs) * kNsPerMs;
+    // A song that is already past the loop's end plays on.
+    if (anchor_.songNs >= end)
+        return std::nullopt;
+    return end;
+}
+
+bool TMidiPlayer::LastLoopPass() const { return loop_ && loop_->Passes >= 0 && loopPasses_ + 1 >= loop_->Passes; }
+
+void TMidiPlayer::LoopJumpLocked(std::int64_t outNs)
+{
+    LoopJump undo{outNs, anchor_, {}, made_.size(), loopPasses_};
+    for (std::size_t t = 0; t < PlayedTracks(); ++t)
+        undo.cursorsBefore.push_back(song_->MidiTrack[t].TrkPlayEvent);
+    jumps_.push_back(std::move(undo));
+    ++loopPasses_;
+    // No note hangs over the jump; the passage starts with its sounds as a start there would.
+    ReleaseSoundingNotes(outNs);
+    std::vector<EventIndex> cursors;
+    chasedData_ = ChaseAt(*song_, loop_->StartMs, &cursors);
+    for (std::size_t t = 0; t < cursors.size(); ++t)
+        if (cursors[t] >= 0)
+            song_->MidiTrack[t].TrkPlayEvent = cursors[t];
+    anchor_ = {outNs, std::int64_t(loop_->StartMs) * kNsPerMs, anchor_.tempo};
+    PutChase(outNs);
+}
+
+void TMidiPlayer::UndoLoopJumps(std::int64_t now)
+{
+    while (!jumps_.empty() && jumps_.back().outNs > now) {
+        const LoopJump& j = jumps_.back();
+        anchor_ = j.anchorBefore;
+        for (std::size_t t = 0; t < j.cursorsBefore.size() && t < song_->MidiTrack.size(); ++t)
+            song_->MidiTrack[t].TrkPlayEvent = j.cursorsBefore[t];
+        made_.resize(std::min(made_.size(), j.madeBefore)); // its chase is not handed over again
+        loopPasses_ = j.passesBefore;
+        jumps_.pop_back();
+    }
+}
+
+std::int64_t TMidiPlayer::PlayEndNs() const
+{
+    const std::int64_t end = EndNs();
+    const std::optional<std::int64_t> loopEnd = LoopEndNs();
+    return loopEnd && LastLoopPass() ? std::min(end, *loopEnd) : end;
 }
 
 std::optional<std::int64_t> TMidiPlayer::Step()
@@ -689,10 +570,20 @@ std::optional<std::int64_t> TMidiPlayer::Step()
             return std::nullopt;
         const std::int64_t now = sink_->NowNs();
         const std::int64_t lookAhead = sink_->LookAheadNs();
+        const std::int64_t horizon = now + lookAhead;
         retrySoon_ = false;
+        // Everything due up to the horizon; a loop's end within it sends the song back to the
+        // loop's start there and the passage is handed over on (a few passes at the most per step).
+        std::optional<std::int64_t> next = SendDue(horizon);
+        for (int jumps = 0; jumps < 8 && !retrySoon_; ++jumps) {
+            const std::optional<std::int64_t> loopEnd = LoopEndNs();
+            if (!loopEnd || LastLoopPass() || OutOfSong(*loopEnd) > horizon)
+                break;
+            LoopJumpLocked(OutOfSong(*loopEnd));
+            next = SendDue(horizon);
+        }
         // A late step first hands over everything due before the end, then ends.
-        const std::optional<std::int64_t> next = SendDue(now + lookAhead);
-        const std::int64_t endNs = EndNs();
+        const std::int64_t endNs = PlayEndNs();
         if (SongOfOut(now) >= endNs && !retrySoon_) {
             StopLocked();
             timePosition_ = std::int32_t(std::min<std::int64_t>(endNs / kNsPerMs, songLength_));
@@ -702,9 +593,12 @@ std::optional<std::int64_t> TMidiPlayer::Step()
             std::int64_t wakeAt = OutOfSong(endNs);
             if (retrySoon_) {
                 wakeAt = now + kRetryNs; // the output refused or is full: it gets a moment
-            } else if (next) {
+            } else {
                 const std::int64_t refill = lookAhead > 0 ? std::min(lookAhead / 4, kRefillNs) : 0;
-                wakeAt = std::min(wakeAt, *next - lookAhead + refill);
+                if (next)
+                    wakeAt = std::min(wakeAt, *next - lookAhead + refill);
+                if (const std::optional<std::int64_t> loopEnd = LoopEndNs(); loopEnd && !LastLoopPass())
+                    wakeAt = std::min(wakeAt, OutOfSong(*loopEnd) - lookAhead + refill);
             }
             wait = std::max<std::int64_t>(wakeAt - now, 0);
         }

@@ -55,6 +55,33 @@ std::array<ShortMessage, 96> ChaseMessages(const ChaseTable& table);
 // Applies one event to a chase table (controllers 0, 7, 10, 11, 32, 91, 93, program, pitch bend).
 void ApplyToChase(ChaseTable& table, const TypMidiEvent& e);
 
+// The walk of a seek to `position` (ms): each played track from its first event up to and
+// including the first event at or after the position, applied to a fresh chase table. Returns
+// the table; `cursors`, when given, receives where each track's walk stopped (its next event to
+// send). The offline renderer starts from the same table.
+ChaseTable ChaseAt(const Song& song, std::int32_t position, std::vector<EventIndex>* cursors = nullptr);
+
+// One channel's strip of the mixer.
+struct ChannelMix {
+    bool Mute = false;
+    bool Solo = false;
+    int Volume = 100; // percent of the song's own controller 7, 0 ... 100
+};
+using MixerState = std::array<ChannelMix, 16>;
+
+// Whether channel `ch` (0-15) is heard: not muted, and soloed when any channel is.
+bool Audible(const MixerState& mix, int ch);
+// The controller 7 value sent for the song's `value` with the fader at `percent`.
+std::uint8_t ScaledVolume(std::uint8_t value, int percent);
+
+// A passage played again and again: song time [StartMs, EndMs); `Passes` times in all, then
+// playing ends at EndMs (-1: until stopped).
+struct PlayerLoop {
+    std::int32_t StartMs = 0;
+    std::int32_t EndMs = 0;
+    int Passes = -1;
+};
+
 // Told of every song event handed to the output (not of chase or stop messages), with its due
 // time on the output's time line; the timing run measures lateness with it. Called with the step
 // mutex held; must not block or allocate.
@@ -70,6 +97,7 @@ struct PlayerSnapshot {
     std::int32_t TimePosition = 0; // song milliseconds heard now, or where the next play starts
     std::int32_t SongLength = 0;
     std::uint32_t Ends = 0;        // how many times playing has reached its end position
+    bool CountingIn = false;       // the count-in's clicks are sounding; the song has not begun
 };
 
 class TMidiPlayer {
@@ -112,6 +140,22 @@ public:
     int Transposition() const;
     int TempoPercent() const;
 
+    // The mixer: a channel that goes quiet has its sounding notes released (and its sustain pedal
+    // lifted) and its notes held back until it is heard again; a fader scales the channel's
+    // controller 7 as it is sent. Heard at once while playing; kept through stops, seeks and
+    // songs until set again.
+    void SetMix(const MixerState& mix);
+    MixerState Mix() const;
+    // A loop (nullopt: none). At its end the sounding notes are released and the song goes on
+    // from its start with the chase there; nothing due at or after its end is sent. It applies
+    // while the song is before its end.
+    void SetLoop(std::optional<PlayerLoop> loop);
+    std::optional<PlayerLoop> Loop() const;
+    // Passes of the loop completed since Play.
+    int LoopPasses() const;
+    // Measures of clicks (0, 1 or 2) before a play from the song's start or from the loop's start.
+    void SetCountIn(int measures);
+
     // Hands over everything due up to now plus the output's look-ahead, ends the song at its end
     // position, and tells how long until it wants to run again (nullopt: not until a command).
     std::optional<std::int64_t> Step();
@@ -135,6 +179,8 @@ private:
     std::int64_t SongOfOut(std::int64_t outNs) const;
     std::int32_t HeardPositionMs(std::int64_t outNs) const;
     std::int64_t EndNs() const;
+    // Where this play ends: the end position, or the loop's end on its last pass.
+    std::int64_t PlayEndNs() const;
 
     void StopLocked();
     void MoveToPositionLocked(std::int32_t newPosition);
@@ -144,7 +190,18 @@ private:
     // A message the player makes (the chase): noted, so that taking it back hands it over again.
     void PutMade(std::int64_t due, const ShortMessage& m);
     void JumpLocked(std::int32_t newPosition, std::int64_t outNs);
+    // Note-offs for the sounding notes of the channels `which` says, then their sustain pedals up.
+    void ReleaseSoundingNotes(std::int64_t due, const std::array<bool, 16>& which);
     void ReleaseSoundingNotes(std::int64_t due);
+    // The chase messages as the mixer sends them (controller 7 scaled).
+    void PutChase(std::int64_t due);
+    // The loop's end as a song time, when the loop applies to where the song is now.
+    std::optional<std::int64_t> LoopEndNs() const;
+    bool LastLoopPass() const;
+    // At the loop's end (output time `outNs`): back to its start.
+    void LoopJumpLocked(std::int64_t outNs);
+    // Loop jumps queued but not yet reached when their messages are taken back are undone.
+    void UndoLoopJumps(std::int64_t now);
     // Takes back what the output still holds and undoes what the player noted of it; messages the
     // player made itself (the chase) are handed over again unless `dropMade`.
     void TakeBackLocked(bool dropMade);
@@ -191,6 +248,22 @@ private:
     };
     std::vector<Made> made_;
     std::vector<std::uint8_t> sysexBuffer_;
+
+    MixerState mix_{};
+    std::optional<PlayerLoop> loop_;
+    int loopPasses_ = 0;
+    int countIn_ = 0;
+    std::int64_t songStartOutNs_ = 0; // where the song begins after a count-in
+    // What a loop jump changed, kept until the output reaches it: a jump still queued when the
+    // output gives its messages back is undone.
+    struct LoopJump {
+        std::int64_t outNs;
+        Anchor anchorBefore;
+        std::vector<EventIndex> cursorsBefore;
+        std::size_t madeBefore;
+        int passesBefore;
+    };
+    std::vector<LoopJump> jumps_;
 };
 
 } // namespace lv

@@ -22,6 +22,11 @@
 
 namespace lv {
 
+// How far ahead an output that places messages at their time gets them unless the user sets
+// another look-ahead: the worst pauses of a thread on the virtual machines we measured reach
+// 100-200 ms, and a message queued this early still arrives on time.
+inline constexpr std::int64_t kDefaultLookAheadMs = 250;
+
 // An output failure; what() is the text the user sees when nobody catches it.
 class MidiSinkError : public std::runtime_error {
 public:

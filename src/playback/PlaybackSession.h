@@ -41,7 +41,7 @@ public:
 struct SessionOptions {
     Language Lang = Language::English;
     // How far ahead an output that places messages at their time gets them (ms).
-    std::int64_t LookAheadMs = 250;
+    std::int64_t LookAheadMs = kDefaultLookAheadMs;
     // The player runs on its own thread; without it the caller steps the player (tests).
     bool Threaded = true;
 };

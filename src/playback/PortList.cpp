@@ -101,4 +101,16 @@ std::string NoMidiInterfaceMessage(Language lang)
                 "You have no midi interface!\r\nThere for no midi playback posible!");
 }
 
+std::string NothingToPlayToMessage(Language lang)
+{
+    return Pick(lang,
+                "Es gibt nichts, wohin der Song gespielt werden kann: keine Midi-Schnittstelle und kein "
+                "Audiogerät für den SoundFont-Synthesizer.\r\nSchließen Sie ein Midi-Gerät an oder starten Sie "
+                "einen Software-Synthesizer (zum Beispiel mit JACK), oder sorgen Sie für ein Audiogerät, und "
+                "starten Sie Lyravane 2 dann neu.",
+                "There is nothing to play the song to: no MIDI port, and no audio device for the SoundFont "
+                "synthesizer.\r\nConnect a MIDI device or start a software synthesizer (for example with JACK), "
+                "or make an audio device available, then start Lyravane 2 again.");
+}
+
 } // namespace lv

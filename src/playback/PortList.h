@@ -65,6 +65,8 @@ int ChooseDestinationOnInstrumentPath(const std::vector<TDeviceList>& list, cons
 
 // The message when nothing can play (the "\r\n" inside is the line break).
 std::string NoMidiInterfaceMessage(Language lang);
+// Play pressed with nothing to play to: what is missing and how to get sound.
+std::string NothingToPlayToMessage(Language lang);
 // On this platform the message is only shown when there is neither a port nor the software
 // synthesizer.
 inline bool ShowNoMidiInterface(std::size_t portCount, bool synthesizerAvailable)

@@ -15,10 +15,6 @@
 
 namespace lv {
 
-// How far ahead messages are queued unless the user sets another look-ahead: this machine's
-// worst pauses of a thread reach 100-200 ms, and a message queued this early still arrives on time.
-inline constexpr std::int64_t kDefaultLookAheadMs = 250;
-
 class QueuingSink : public MidiSink {
 public:
     // The longest message a queuing output takes (system exclusive beyond it is not sent).

@@ -293,6 +293,33 @@ private slots:
         QCOMPARE(Find<TNewTrackBar>(*f, "PosSlider")->value(), 0);
     }
 
+    // With neither a MIDI port nor the synthesizer, Play says once, in the window's language, what
+    // is missing; the lamp stays off and nothing waits for a song that never started.
+    void playWithNothingToPlayToSaysWhatIsMissing_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("German") << "de" << "Es gibt nichts, wohin der Song gespielt werden kann";
+        QTest::newRow("English") << "en" << "There is nothing to play the song to";
+    }
+    void playWithNothingToPlayToSaysWhatIsMissing()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, start);
+        StoreRaw("Lang", lang);
+        auto f = MakeForm(LyricSong(), 0);
+        dialogs.Messages.clear(); // the start-up's notice
+        f->Btn_PlayClick();
+        QCOMPARE(int(dialogs.Messages.size()), 1);
+        QVERIFY(dialogs.Messages[0].Text.startsWith(start));
+        QVERIFY(!player->Playing());
+        QCOMPARE(Lamp(*f), QColor("silver"));
+        QVERIFY(MenusEnabled(*f));
+        QVERIFY(!f->findChild<QTimer*>("DisplayTimer")->isActive());
+        f->DisplayTimerTimer(); // no second message ("Premature Stop ...") follows
+        QCOMPARE(int(dialogs.Messages.size()), 1);
+    }
+
     // Holding Rew or Frwd moves 300 ms per tick, faster with Shift or Ctrl; letting go seeks
     // there and does not resume playing.
     void rewAndFrwd_data()

@@ -132,6 +132,26 @@ TEST(LookAhead, ATempoChangeRetimesWhatWasQueued)
     EXPECT_EQ(ons, 20u);
 }
 
+TEST(LookAhead, AtEveryTempoTheOutputGetsTheEventsAtTheTimesItWillPlayThem)
+{
+    // What the synthesizer and JACK place by their due time: at 50 % a note of song time 500 ms is
+    // due one second after the start, at 200 % a quarter of a second.
+    for (const int tempo : {50, 100, 200}) {
+        QueueRig rig(Notes());
+        rig.player.SetTempoPercent(tempo);
+        rig.clock.Set(1000);
+        ASSERT_TRUE(rig.player.Play());
+        rig.Run(5000);
+        std::map<int, std::int64_t> onAt;
+        for (const Entry& e : rig.out.log)
+            if (e.bytes[0] == 0x90)
+                onAt[e.bytes[1]] = e.dueNs;
+        EXPECT_EQ(onAt[60], 1000 * kMs) << tempo;
+        EXPECT_EQ(onAt[65], 1000 * kMs + 500 * kMs * 100 / tempo) << tempo;
+        EXPECT_EQ(onAt[79], 1000 * kMs + 1900 * kMs * 100 / tempo) << tempo;
+    }
+}
+
 TEST(LookAhead, AKeyChangeReachesQueuedNotesAndLeavesNoNoteHanging)
 {
     QueueRig rig(Notes());

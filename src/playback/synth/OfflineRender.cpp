@@ -103,7 +103,7 @@ bool Sendable(const TypMidiEvent& e)
 
 } // namespace
 
-bool RenderSong(Song& song, FluidInstrument& instrument, const RenderRange& range, AudioSink& sink, RenderStats& stats,
+bool RenderSong(const Song& song, FluidInstrument& instrument, const RenderRange& range, AudioSink& sink, RenderStats& stats,
                 const std::function<void(double)>& progress)
 {
     stats = {};
@@ -115,14 +115,9 @@ bool RenderSong(Song& song, FluidInstrument& instrument, const RenderRange& rang
     stats.EndMs = end;
 
     // The chase state at the start, found by the player's own walk and sent as Play sends it.
-    if (from > 0) {
-        TMidiPlayer walker;
-        walker.SetSong(&song);
-        walker.MoveToPosition(from);
-        for (const ShortMessage& m : ChaseMessages(walker.ChasedData()))
+    if (from > 0)
+        for (const ShortMessage& m : ChaseMessages(ChaseAt(song, from)))
             instrument.Send(m[0], m[1], m[2]);
-        walker.SetSong(nullptr);
-    }
 
     // The events of the range in time order; equal times keep track order, then list order.
     std::vector<TimedEvent> events;

@@ -38,10 +38,10 @@ struct RenderStats {
 // The exact song time of a song position in milliseconds, unrounded.
 double ExactTimeMs(const Song& song, std::int32_t songPosition);
 
-// Renders song time [from, end] at the range's tempo and then the tail into `sink`. The song's cursors are moved (the
-// chase walk); its events are not changed. `progress` gets the share done, 0 ... 1, now and
-// then. False when the sink refused a write.
-bool RenderSong(Song& song, FluidInstrument& instrument, const RenderRange& range, AudioSink& sink,
+// Renders song time [from, end] at the range's tempo and then the tail into `sink`, starting
+// with the chase state at `from` as a start in mid-song sends it. `progress` gets the share done,
+// 0 ... 1, now and then. False when the sink refused a write.
+bool RenderSong(const Song& song, FluidInstrument& instrument, const RenderRange& range, AudioSink& sink,
                 RenderStats& stats, const std::function<void(double)>& progress = {});
 
 } // namespace lv
