@@ -79,6 +79,8 @@ void ChooseLyricsSource(Song& song, const LyricsSourceOptions& options, Language
     if (karaoke >= 0) {
         TextCodec codec(song.LyricsEncoding);
         ReadKaraokeHeaders(song, karaoke, codec);
+        if (karaokeWords)
+            MoveEndMarks(song, kKaraokeMarks, codec);
     }
 
     // Karaoke texts always use their marks; lyric events only when the user asks for it.

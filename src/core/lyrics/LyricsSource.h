@@ -23,7 +23,8 @@ struct LyricsSourceOptions {
 bool AngleMarksLines(const Song& song);
 
 // Sets song.Karaoke, song.LyricsEncoding and song.Marks, and moves the karaoke texts into the
-// lyrics track when they are the song's words. Throws EMidiError for a forced encoding the
+// lyrics track when they are the song's words (their marks at the end of a text moved to the
+// start of the next). Throws EMidiError for a forced encoding the
 // system cannot convert.
 void ChooseLyricsSource(Song& song, const LyricsSourceOptions& options, Language lang);
 
