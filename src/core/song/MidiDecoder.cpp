@@ -8,6 +8,7 @@
 #include "song/PatchTables.h"
 #include "song/SmfReader.h"
 #include "song/TolerantRead.h"
+#include "song/XfKaraoke.h"
 
 namespace lv {
 namespace {
@@ -384,6 +385,7 @@ void DecodeStrict(std::string_view sourceData, Song& song, const PatchTables& pa
     SecondPass pass(r, song, opt);
     for (int t = 0; t < n; ++t)
         pass.Track(t);
+    song.KeptChunks = ReadXfChunks(sourceData, r.Cursor());
     song.Damages.clear();
 
     // Track ends.

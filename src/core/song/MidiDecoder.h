@@ -20,7 +20,8 @@ struct DecodeOptions {
 
 // Reads a Standard MIDI File into `song` (two passes). Throws EMidiError with the user text
 // (a tolerant read too, when not even one track chunk could be read, or the header is damaged).
-// On failure `song` may hold a partly built song; callers discard it.
+// On failure `song` may hold a partly built song; callers discard it. The XF chunks after the
+// tracks are kept in song.KeptChunks.
 void DecodeMidiData(std::string_view sourceData, Song& song, const PatchTables& patches,
                     const DecodeOptions& options);
 

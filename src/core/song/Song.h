@@ -108,6 +108,14 @@ struct KaraokeInfo {
 struct LyricMarks {
     bool BackslashParagraph = false;  // "\" starts a paragraph (an empty line before it)
     bool AngleLine = false;           // "<" starts a line, like "/"
+    bool AngleParagraph = false;      // "<" starts a paragraph (the page mark of XF karaoke words)
+};
+
+// A chunk after the track chunks that a save carries on as it came (the XF information header
+// and karaoke chunks): its four-letter tag and its data, without tag and length.
+struct KeptChunk {
+    std::string Tag;
+    std::string Data;
 };
 
 // What a tolerant read found damaged and left out, where it lies in the file.
@@ -144,6 +152,7 @@ struct Song {
     std::uint16_t NumberOfSourceTracks = 0;
     std::uint16_t SourceTimeBase = 0;
     std::vector<TMyTrack> MidiTrack; // N file tracks + the lyrics track at index N
+    std::vector<KeptChunk> KeptChunks;
     // Filled by a tolerant read of a damaged file: the song is what could be read around it.
     std::vector<SongDamage> Damages;
     bool Repaired() const { return !Damages.empty(); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "song/SmfReader.h"
+#include "song/XfKaraoke.h"
 
 namespace lv {
 namespace {
@@ -35,6 +36,7 @@ struct TrackSpan {
 struct Layout {
     std::vector<TrackSpan> Tracks;
     std::vector<SongDamage> Damages;
+    std::size_t End = kHeaderBytes; // where the last track found ends
 };
 
 class TrackLocator {
@@ -52,6 +54,7 @@ public:
             if (!start)
                 break;
             cursor = ReadTrack(t, *start);
+            layout_.End = cursor;
         }
         return std::move(layout_);
     }
@@ -167,6 +170,7 @@ bool DecodeDamaged(std::string_view data, Song& song, const PatchTables& patches
     DecodeOptions strict = opt;
     strict.Tolerant = false;
     DecodeMidiData(WholeEventsFile(data, layout), song, patches, strict);
+    song.KeptChunks = ReadXfChunks(data, layout.End);
     song.Damages = std::move(layout.Damages);
     return true;
 }

@@ -80,7 +80,8 @@ const std::map<std::string, Sums>& Table()
         {"jz_test-running-status-sysex.mid", {0x21aa32ce2cc91a1full, 0x12f5b22e20832eb0ull, 0xf95aac7c58b4eb5full, 0xbcda6e1e96433d2full}},
         {"mc_MEGALOVANIA_XF_header_lyrics.mid", {0xab399380d73bf86ull, 0x48bdc5d0d8c44040ull, 0xd52b775bd9bbae12ull, 0x41950093d4ce4fbaull}},
         {"mc_SilverDragon_yamaha_chord_sysex.mid", {0x46a7ec10099f5d3ull, 0xfe950ef0459938edull, 0xa4a9de94a61a8a99ull, 0x29ecac49bd2db133ull}},
-        {"xfmido_sample_XFIH_XFKM.mid", {0xcbf29ce484222325ull, 0xbbd23c65e0a016d0ull, 0x91de824c1094499cull, 0x60fed358ddfbce7cull}},
+        // A save carries its XF information and karaoke chunks on after the tracks.
+        {"xfmido_sample_XFIH_XFKM.mid", {0xcbf29ce484222325ull, 0xbbd23c65e0a016d0ull, 0xc5631a4aacf68ed5ull, 0xb0a3568481c5f0b5ull}},
     };
     return table;
 }
