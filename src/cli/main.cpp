@@ -36,6 +36,7 @@ std::unique_ptr<lv::SongDocument> MakeDocument(const CliContext& ctx)
     doc->Settings().PrevCommandMode = ctx.prevCommandMode;
     doc->Settings().LyricsEncoding = ctx.encoding;
     doc->Settings().KaraokeMarks = ctx.karaokeMarks;
+    doc->Settings().Reading = ctx.tolerant ? lv::ReadMode::Tolerant : lv::ReadMode::Strict;
     // The user's own voice lists first, so a full list replaces the shipped excerpt.
     std::vector<std::string> folders;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -74,6 +75,8 @@ int main(int argc, char** argv)
         ->capture_default_str();
     app.add_flag("--karaoke-marks", ctx.karaokeMarks,
                  "A leading backslash in a lyric starts a paragraph, a leading '<' a line");
+    app.add_flag("--tolerant", ctx.tolerant,
+                  "Open a damaged file with what can be read (info lists the damage)");
     for (Registrar r : Registrars())
         r(app, ctx);
 
