@@ -93,17 +93,20 @@ private:
         else if (!last)
             limit = static_cast<std::size_t>(declaredEnd);
         const std::size_t loopEnd = trusted ? static_cast<std::size_t>(declaredEnd) : limit;
+        // An end-of-track ends a chunk whose length is not believed, unless that length (inside
+        // the file) says the chunk goes on: events after it are read as the strict read reads them.
+        const std::uint64_t goesOnTo = declaredEnd <= data_.size() ? declaredEnd : 0;
 
         smf::Reader r(data_.substr(0, limit), opt_.CurrLanguage);
         r.Seek(begin);
         smf::TrackState state;
-        bool endOfTrack = false;
+        bool ended = false; // an end-of-track was read
         std::optional<DamageKind> broken;
         std::size_t at = begin;
-        while (r.Cursor() < loopEnd && (trusted || !endOfTrack)) {
+        while (r.Cursor() < loopEnd && (trusted || !ended || r.Cursor() < goesOnTo)) {
             at = r.Cursor();
             try {
-                endOfTrack = smf::ScanEvent(r, state, opt_, true).MetaType == midi::kMetaEndOfTrack;
+                ended = smf::ScanEvent(r, state, opt_, true).MetaType == midi::kMetaEndOfTrack || ended;
             } catch (const smf::ETruncated&) {
                 broken = DamageKind::CutShort;
             } catch (const EMidiError&) {
@@ -120,7 +123,7 @@ private:
         layout_.Tracks.push_back({begin, r.Cursor()});
         if (!trusted && r.Cursor() != declaredEnd) {
             Damage(t, start + 4, declaredEnd > data_.size() ? DamageKind::ChunkPastEnd : DamageKind::ChunkLength);
-            if (!endOfTrack)
+            if (!ended)
                 Damage(t, r.Cursor(), DamageKind::NoEndOfTrack);
         }
         return r.Cursor();

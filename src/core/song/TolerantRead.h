@@ -4,7 +4,8 @@
 // The track chunks are found one after the other. A chunk whose length is trusted (it ends at
 // the end of the file, or where the next track chunk starts, or it is the last track) is read as
 // the strict read would read it. Otherwise its length is not believed: the track runs to its
-// end-of-track event or to the next "MTrk" tag, whichever comes first. In every track the events
+// end-of-track event (or past it up to a declared end that lies inside the file) or to the next
+// "MTrk" tag, whichever comes first. In every track the events
 // are read until the first one that is cut short or cannot be read; that one and the rest of the
 // track are left out, and the next track is looked for where the chunk (or the next tag) ends.
 // Bytes where a track chunk should start are skipped up to the next "MTrk" tag. Every such place

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,13 @@
 
 using namespace lv;
 using namespace lvtest;
+
+namespace lv {
+void PrintTo(const SongDamage& d, std::ostream* os)
+{
+    *os << "{track " << d.Track << ", byte " << d.Offset << ", kind " << int(d.Kind) << ", extent " << d.Extent << "}";
+}
+} // namespace lv
 
 namespace {
 
@@ -27,7 +36,8 @@ struct Fixture {
     std::size_t melodyEnd = 0;       // file offset of the melody's end-of-track (its delta time)
 };
 
-Fixture Song3()
+// `afterTheEnd`: the melody holds one more note after its end-of-track (the strict read reads it).
+Fixture Song3(bool afterTheEnd = false)
 {
     Fixture f;
     Track conductor;
@@ -42,6 +52,8 @@ Fixture Song3()
     }
     const std::size_t melodyEnd = melody.body.size();
     melody.End(0);
+    if (afterTheEnd)
+        melody.Ev(0, {0x90, 70, 100}).Ev(240, {0x80, 70, 64});
     Track bass;
     bass.Ev(0, {0xC1, 33}).Ev(0, {0x91, 36, 100}).Ev(960, {0x81, 36, 64});
     const std::size_t bassFourth = bass.body.size();
@@ -219,6 +231,30 @@ TEST(TolerantRead, DamagedCopiesOfOneSong)
         const std::vector<std::size_t> savedEvents = EventsPerTrack(*saved);
         EXPECT_EQ(std::vector<std::size_t>(savedEvents.begin(), savedEvents.begin() + v.events.size()), v.events);
         EXPECT_EQ(LyricsOf(*saved), lyrics);
+    }
+}
+
+// A chunk length that is not believed ends the track at its end-of-track, unless the length goes
+// on inside the file: then the events after it are the track's, as for the strict read.
+TEST(TolerantRead, EventsAfterTheEndOfTrackOfAChunkWithAWrongLength)
+{
+    const Fixture f = Song3(true);
+    EXPECT_EQ(EventsPerTrack(*Read(AsString(f.bytes), false)), (std::vector<std::size_t>{2, 15, 5}));
+    Bytes longer = f.bytes;
+    SetLength(longer, f.start[1], LengthOf(longer, f.start[1]) + 3);
+    Bytes past = f.bytes;
+    SetLength(past, f.start[1], 0x00FFFFFF);
+    const auto at = [](std::size_t offset) { return static_cast<std::int64_t>(offset); };
+    // A length past the end of the file says nothing: the note after the end-of-track is junk.
+    for (const auto& [bytes, events, damages] :
+         {std::tuple{longer, std::vector<std::size_t>{2, 15, 5},
+                     std::vector<SongDamage>{{1, at(f.start[1] + 4), DamageKind::ChunkLength, 0}}},
+          std::tuple{past, std::vector<std::size_t>{2, 13, 5},
+                     std::vector<SongDamage>{{1, at(f.start[1] + 4), DamageKind::ChunkPastEnd, 0},
+                                             {2, at(f.melodyEnd + 4), DamageKind::Junk, 9}}}}) {
+        const auto song = Read(AsString(bytes), true);
+        EXPECT_EQ(EventsPerTrack(*song), events);
+        EXPECT_EQ(song->Damages, damages);
     }
 }
 
