@@ -83,13 +83,16 @@ void ChooseLyricsSource(Song& song, const LyricsSourceOptions& options, Language
             throw EMidiError(Pick(lang, "Unbekannter Zeichensatz: ", "Unknown encoding: ") +
                              options.Encoding);
     }
-    if (karaoke >= 0 || xfWords) {
+    // XF karaoke words always use XF's marks; an XF song's own lyric events when the user asks
+    // for marks.
+    const bool xfMarks = xfWords || (options.KaraokeMarks && !karaokeWords && HasXfLyricCue(song));
+    if (karaoke >= 0 || xfMarks) {
         TextCodec codec(song.LyricsEncoding);
         if (karaoke >= 0)
             ReadKaraokeHeaders(song, karaoke, codec);
         if (karaokeWords)
             MoveEndMarks(song, kKaraokeMarks, codec);
-        if (xfWords) {
+        if (xfMarks) {
             MoveEndMarks(song, kXfMarks, codec);
             ShowXfReadingsInBrackets(song, codec);
         }
@@ -97,7 +100,7 @@ void ChooseLyricsSource(Song& song, const LyricsSourceOptions& options, Language
 
     // Karaoke texts always use their marks; lyric events only when the user asks for it.
     song.Marks.BackslashParagraph = karaokeWords || options.KaraokeMarks;
-    song.Marks.AngleParagraph = xfWords;
+    song.Marks.AngleParagraph = xfMarks;
     song.Marks.AngleLine = options.KaraokeMarks && AngleMarksLines(song);
 }
 

@@ -9,6 +9,9 @@
 namespace lv {
 namespace {
 
+constexpr std::uint8_t kMetaCuePoint = 0x07;
+constexpr std::string_view kXfLyricCue = "$Lyrc";
+
 std::uint32_t Be32At(std::string_view data, std::size_t at)
 {
     std::uint32_t v = 0;
@@ -41,6 +44,15 @@ std::vector<KeptChunk> ReadXfChunks(std::string_view data, std::size_t from)
         at += 8 + std::size_t{length};
     }
     return kept;
+}
+
+bool HasXfLyricCue(const Song& song)
+{
+    for (std::size_t t = 0; t + 1 < song.MidiTrack.size(); ++t)
+        for (const TypMidiEvent& e : song.MidiTrack[t].Events)
+            if (midi::IsMeta(e, kMetaCuePoint) && e.Meta.starts_with(kXfLyricCue))
+                return true;
+    return false;
 }
 
 std::vector<TypMidiEvent> XfKaraokeLyrics(const Song& song)

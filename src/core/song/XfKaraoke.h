@@ -28,6 +28,10 @@ inline constexpr LineMarks kXfMarks{'/', '<'};
 // The walk stops at the first chunk whose length runs past the data. Never fails.
 std::vector<KeptChunk> ReadXfChunks(std::string_view data, std::size_t from);
 
+// The song's own tracks follow XF's conventions for their lyric events: one of them holds the
+// lyric display cue ("$Lyrc..." as a cue point), as the karaoke chunk does.
+bool HasXfLyricCue(const Song& song);
+
 // The lyric events of the song's karaoke chunk, at their positions (kept within the song's
 // length); empty when it has none. Reading stops at the first event it cannot read.
 std::vector<TypMidiEvent> XfKaraokeLyrics(const Song& song);
