@@ -63,12 +63,13 @@ public:
     PatchTables& Patches() { return patches_; }
 
     // Runs the open workflow on a file. Throws EMidiError (or std::exception for I/O) on failure;
-    // a failed open leaves no song loaded. A tolerant read of a file the strict read takes gives
-    // the same song; only a damaged one comes out Repaired().
-    // `mode` defaults to Settings().Reading.
+    // a failed open leaves no song loaded. `mode` defaults to Settings().Reading. A tolerant
+    // read of a file the strict read takes gives the same song; only a damaged one comes out
+    // Repaired().
     void Open(const std::string& path, std::optional<ReadMode> mode = std::nullopt);
     // The same from bytes already in memory (tests, fuzzing); `name` becomes MidiFileName.
-    void OpenBytes(const std::string& name, const std::string& bytes, std::optional<ReadMode> mode = std::nullopt);
+    void OpenBytes(const std::string& name, const std::string& bytes,
+                   std::optional<ReadMode> mode = std::nullopt);
     void Close();
 
     // The song was read around the damage of its file; GetSong().Damages says what was left out
@@ -163,6 +164,8 @@ public:
     void SetTrackListGuard(TrackListGuard* guard) { guard_ = guard; }
 
 private:
+    // A successful save over the damaged file replaces it.
+    void NoteSaved(const std::string& path, const MidiSaveResult& result) const;
     // Runs `change` of the current song's track lists through the guard, if any.
     void ChangeTrackLists(const std::function<void()>& change);
 
@@ -175,7 +178,6 @@ private:
     // The damaged file a repaired song came from, until a save replaces it (saving is const: the
     // file on disk is not part of the song).
     mutable std::string damagedFile_;
-    void NoteSaved(const std::string& path, const MidiSaveResult& result) const;
     bool beatGrid_ = false;
     bool lineSynchronised_ = false;
     bool lyricsChordsPresent_ = false;

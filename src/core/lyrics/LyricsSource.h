@@ -1,8 +1,8 @@
 #pragma once
 // Where a song's words come from and how their bytes are read, decided once when it is opened
 // and before the syllables are built: the lyric events, or when they are too few the karaoke
-// text track, or else the words of an XF karaoke chunk when there are enough for a page; the encoding of
-// those bytes; the line marks honoured.
+// text track, or else the words of an XF karaoke chunk when there are enough for a page; the
+// encoding of those bytes; the line marks honoured.
 //
 // Threading: GUI thread, while a song is being opened.
 #include <string>
@@ -25,8 +25,9 @@ bool AngleMarksLines(const Song& song);
 
 // Sets song.Karaoke, song.LyricsEncoding and song.Marks, and moves the karaoke texts or the XF
 // karaoke words into the lyrics track when they are the song's words (their marks at the end
-// of a text moved to the start of the next, XF readings in round brackets). Throws EMidiError
-// for a forced encoding the system cannot convert.
+// of a text moved to the start of the next, XF readings in round brackets; the same XF marks
+// for an XF song's own lyric events when the karaoke marks are on). Throws EMidiError for a
+// forced encoding the system cannot convert.
 void ChooseLyricsSource(Song& song, const LyricsSourceOptions& options, Language lang);
 
 } // namespace lv

@@ -30,10 +30,12 @@ std::string DamageText(const SongDamage& damage, Language lang)
                     "Track " + track + ": unreadable event (byte " + byte + "); the rest of the track is missing.");
     case DamageKind::Junk: {
         const std::string count = std::to_string(damage.Extent);
+        const bool one = damage.Extent == 1;
         return Pick(lang,
-                    "Vor Spur " + track + ": " + count + " Bytes, die zu keiner Spur gehören (ab Byte " + byte + ").",
-                    "Before track " + track + ": " + count + " bytes that belong to no track (from byte " + byte +
-                        ").");
+                    "Vor Spur " + track + ": " + count + (one ? " Byte, das" : " Bytes, die") +
+                        " zu keiner Spur gehör" + (one ? "t" : "en") + " (ab Byte " + byte + ").",
+                    "Before track " + track + ": " + count + (one ? " byte that belongs" : " bytes that belong") +
+                        " to no track (from byte " + byte + ").");
     }
     case DamageKind::MissingTracks: {
         if (damage.Extent <= 1)

@@ -71,7 +71,7 @@ private:
                 Damage(t, cursor, DamageKind::Junk, static_cast<std::int64_t>(start - cursor));
         }
         if (start == std::string_view::npos || data_.size() - start < kChunkHeaderBytes) {
-            Damage(t, static_cast<std::int64_t>(cursor), DamageKind::MissingTracks, count_ - t);
+            Damage(t, cursor, DamageKind::MissingTracks, count_ - t);
             return std::nullopt;
         }
         return start;
@@ -86,7 +86,7 @@ private:
         const bool trusted = declaredEnd <= data_.size() &&
                              (last || declaredEnd == data_.size() || TrackTagAt(data_, declaredEnd));
         // A trusted chunk is read as the strict read reads it (whose last track's last event may
-        // run past the chunk); any other runs to its end-of-track or to the next tag.
+        // run past the chunk); any other no further than the next tag.
         std::size_t limit = data_.size();
         if (!trusted)
             limit = std::min(data_.find(kTrackTag, begin), data_.size());

@@ -288,15 +288,20 @@ TEST(TolerantRead, DamageTextsInBothLanguages)
 {
     Song song;
     song.Damages = {{1, 120, DamageKind::CutShort, 0}, {2, 300, DamageKind::Junk, 7},
-                    {3, 310, DamageKind::MissingTracks, 4}};
+                    {3, 310, DamageKind::MissingTracks, 4}, {2, 300, DamageKind::Junk, 1},
+                    {3, 310, DamageKind::MissingTracks, 1}};
     EXPECT_EQ(DamageTexts(song, Language::English),
               (std::vector<std::string>{
                   "Track 2: the track breaks off inside an event (byte 120); the rest is missing.",
                   "Before track 3: 7 bytes that belong to no track (from byte 300).",
-                  "Tracks 4 to 7 are missing: the file ends before them (byte 310)."}));
+                  "Tracks 4 to 7 are missing: the file ends before them (byte 310).",
+                  "Before track 3: 1 byte that belongs to no track (from byte 300).",
+                  "Track 4 is missing: the file ends before it (byte 310)."}));
     EXPECT_EQ(DamageTexts(song, Language::German),
               (std::vector<std::string>{
                   "Spur 2: Die Spur bricht mitten in einem Ereignis ab (Byte 120); der Rest fehlt.",
                   "Vor Spur 3: 7 Bytes, die zu keiner Spur geh\u00F6ren (ab Byte 300).",
-                  "Spuren 4 bis 7 fehlen: Die Datei endet vorher (Byte 310)."}));
+                  "Spuren 4 bis 7 fehlen: Die Datei endet vorher (Byte 310).",
+                  "Vor Spur 3: 1 Byte, das zu keiner Spur geh\u00F6rt (ab Byte 300).",
+                  "Spur 4 fehlt: Die Datei endet vorher (Byte 310)."}));
 }
