@@ -19,9 +19,10 @@ bool IsText(const TypMidiEvent& e) { return midi::IsMeta(e, midi::kMetaText); }
 
 bool IsHeader(std::string_view s) { return !s.empty() && s.front() == '@'; }
 
-bool IsMark(char c) { return c == '/' || c == '\\'; }
-
-bool StartsWithMark(std::string_view s) { return !s.empty() && IsMark(s.front()); }
+bool StartsWithMark(std::string_view s)
+{
+    return !s.empty() && (s.front() == kKaraokeMarks.Line || s.front() == kKaraokeMarks.Paragraph);
+}
 
 // Index of a mark that ends the text, followed only by blanks (npos when there is none). A text
 // that is nothing but a mark starts with it instead.

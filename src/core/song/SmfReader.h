@@ -93,6 +93,15 @@ private:
 
 std::string StructureError(Language lang);
 
+// A big-endian number of `width` bytes at `at`; the caller has checked that they are there.
+inline std::uint32_t BigEndianAt(std::string_view data, std::size_t at, int width)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < width; ++i)
+        v = (v << 8) | static_cast<std::uint8_t>(data[at + i]);
+    return v;
+}
+
 // Adds a delta time to a track's position; a song longer than the time map can hold is an error.
 std::int32_t AddDelta(std::int64_t& position, std::uint32_t delta, Language lang);
 

@@ -10,17 +10,11 @@
 namespace lv {
 namespace {
 
+using smf::BigEndianAt;
+
 constexpr std::string_view kTrackTag = "MTrk";
 constexpr std::size_t kHeaderBytes = 14;
 constexpr std::size_t kChunkHeaderBytes = 8;
-
-std::uint32_t BigEndianAt(std::string_view data, std::size_t at, int width)
-{
-    std::uint32_t v = 0;
-    for (int i = 0; i < width; ++i)
-        v = (v << 8) | static_cast<std::uint8_t>(data[at + i]);
-    return v;
-}
 
 bool TrackTagAt(std::string_view data, std::uint64_t at)
 {

@@ -9,16 +9,7 @@
 namespace lv {
 namespace {
 
-constexpr std::uint8_t kMetaCuePoint = 0x07;
 constexpr std::string_view kXfLyricCue = "$Lyrc";
-
-std::uint32_t Be32At(std::string_view data, std::size_t at)
-{
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        v = (v << 8) | static_cast<std::uint8_t>(data[at + i]);
-    return v;
-}
 
 const KeptChunk* KaraokeChunk(const Song& song)
 {
@@ -35,7 +26,7 @@ std::vector<KeptChunk> ReadXfChunks(std::string_view data, std::size_t from)
     std::vector<KeptChunk> kept;
     std::size_t at = from;
     while (at <= data.size() && data.size() - at >= 8) {
-        const std::uint32_t length = Be32At(data, at + 4);
+        const std::uint32_t length = smf::BigEndianAt(data, at + 4, 4);
         if (length > data.size() - at - 8)
             break;
         const std::string_view tag = data.substr(at, 4);
@@ -50,7 +41,7 @@ bool HasXfLyricCue(const Song& song)
 {
     for (std::size_t t = 0; t + 1 < song.MidiTrack.size(); ++t)
         for (const TypMidiEvent& e : song.MidiTrack[t].Events)
-            if (midi::IsMeta(e, kMetaCuePoint) && e.Meta.starts_with(kXfLyricCue))
+            if (midi::IsMeta(e, midi::kMetaCuePoint) && e.Meta.starts_with(kXfLyricCue))
                 return true;
     return false;
 }
@@ -68,7 +59,7 @@ std::vector<TypMidiEvent> XfKaraokeLyrics(const Song& song)
         while (r.Cursor() < r.Size()) {
             position = std::min<std::int64_t>(position + r.Vlq(), end);
             const std::uint8_t status = r.Byte();
-            if (status == 0xF0 || status == 0xF7) {
+            if (status == midi::kSysEx || status == midi::kSysExEscape) {
                 r.Take(r.Vlq());
                 continue;
             }
