@@ -25,14 +25,17 @@ void DecodeAndStamp(benchmark::State& state)
 }
 
 // The decoder alone. Freeing the song is left out of the timing: it happens when the next
-// file is opened, not while this one is read.
-void DecodeOnly(benchmark::State& state)
+// file is opened, not while this one is read. `tolerant`: the read that would look for damage
+// had the strict one failed (on a whole file it must cost nothing).
+void DecodeOnly(benchmark::State& state, bool tolerant)
 {
     const std::string file = lvbench::DenseSong(static_cast<std::size_t>(state.range(0)) * 1024 * 1024 / 10);
     const lv::PatchTables patches;
+    lv::DecodeOptions options;
+    options.Tolerant = tolerant;
     for (auto _ : state) {
         auto song = std::make_unique<lv::Song>();
-        lv::DecodeMidiData(file, *song, patches, {});
+        lv::DecodeMidiData(file, *song, patches, options);
         benchmark::DoNotOptimize(song->MaxSongPosition);
         state.PauseTiming();
         song.reset();
@@ -45,4 +48,5 @@ void DecodeOnly(benchmark::State& state)
 
 // Sizes in tenths of a MiB: 0.5, 4 and 10 MiB.
 BENCHMARK(DecodeAndStamp)->Arg(5)->Arg(40)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(DecodeOnly)->Arg(5)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeOnly, strict, false)->Arg(5)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeOnly, tolerant, true)->Arg(5)->Arg(40)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes through opening, the chord import from MIDI tracks (all channels) or
-// from XF chords, keeping the import, saving to memory in both formats and the ChordPro export.
+// Feeds arbitrary bytes through opening (tolerantly where the strict read refuses them), the
+// chord import from MIDI tracks (all channels) or from XF chords, keeping the import, saving to
+// memory in both formats and the ChordPro export.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,10 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // read, so real files stay valid inputs as they are.
     const std::uint8_t choice = data[size - 1];
     lv::SongDocument doc;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
     try {
-        doc.OpenBytes("fuzz.mid", std::string(reinterpret_cast<const char*>(data), size));
+        doc.OpenBytes("fuzz.mid", bytes);
     } catch (const lv::EMidiError&) {
-        return 0;
+        try {
+            doc.OpenBytes("fuzz.mid", bytes, lv::ReadMode::Tolerant);
+        } catch (const lv::EMidiError&) {
+            return 0;
+        }
     }
     lv::ImportDialogState& state = doc.ImportState();
     lv::PrepareImportDialog(doc.GetSong(), state, lv::Language::English);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes through the whole open workflow: decoder, time map, XF chords,
-// syllables or beat grid, page and the rebuilt lyrics track. Anything but a clean open or a
-// reading error is a finding.
+// syllables or beat grid, page and the rebuilt lyrics track; where the strict read refuses the
+// bytes, the tolerant read that the window offers next. Anything but a clean open or a reading
+// error is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,8 +12,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static lv::SongDocument doc;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
     try {
-        doc.OpenBytes("fuzz.mid", std::string(reinterpret_cast<const char*>(data), size));
+        doc.OpenBytes("fuzz.mid", bytes);
+        (void)doc.PageText();
+        return 0;
+    } catch (const lv::EMidiError&) {
+    }
+    try {
+        doc.OpenBytes("fuzz.mid", bytes, lv::ReadMode::Tolerant);
         (void)doc.PageText();
     } catch (const lv::EMidiError&) {
     }

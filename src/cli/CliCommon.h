@@ -19,6 +19,7 @@ struct CliContext {
     int prevCommandMode = 1;
     std::string encoding = "auto";
     bool karaokeMarks = false;
+    bool tolerant = false; // a damaged file opens with what can be read
     lv::Language Lang() const { return langName == "de" ? lv::Language::German : lv::Language::English; }
 };
 

@@ -1,5 +1,6 @@
 // Commands that describe a song: info, mtc, ticks.
 #include "CliCommon.h"
+#include "song/DamageText.h"
 #include "timebase/TimeMap.h"
 
 namespace lvcli {
@@ -22,7 +23,19 @@ json EventJson(const lv::TypMidiEvent& e)
             {"mtype", e.MType},       {"length", e.DLength},    {"data", std::move(data)}};
 }
 
-json SongInfo(const lv::Song& song, bool withEvents)
+// What a tolerant read left out of a damaged file: where, and in the user's words.
+json Damage(const lv::Song& song, lv::Language lang)
+{
+    static const char* const kinds[] = {"chunkPastEnd", "chunkLength", "cutShort", "badEvent",
+                                        "junk",         "missingTracks", "noEndOfTrack"};
+    json out = json::array();
+    for (const lv::SongDamage& d : song.Damages)
+        out.push_back({{"track", d.Track}, {"offset", d.Offset}, {"kind", kinds[static_cast<int>(d.Kind)]},
+                       {"extent", d.Extent}, {"text", lv::DamageText(d, lang)}});
+    return out;
+}
+
+json SongInfo(const lv::Song& song, bool withEvents, lv::Language lang)
 {
     json tempos = json::array();
     for (const auto& t : song.TempoArray)
@@ -74,6 +87,8 @@ json SongInfo(const lv::Song& song, bool withEvents)
         {"lyricsEncoding", song.LyricsEncoding},
         {"karaoke",
          {{"title", song.Karaoke.Title}, {"info", song.Karaoke.Info}, {"language", song.Karaoke.Language}}},
+        {"repaired", song.Repaired()},
+        {"damage", Damage(song, lang)},
     };
     if (withEvents) {
         json events = json::array();
@@ -98,7 +113,7 @@ void Register(CLI::App& app, CliContext& ctx)
         cmd->add_flag("--events", *events, "Also list every stored event of every track");
         cmd->callback([&ctx, file, events] {
             auto doc = OpenDocument(ctx, *file);
-            PrintJson(SongInfo(doc->GetSong(), *events));
+            PrintJson(SongInfo(doc->GetSong(), *events, ctx.Lang()));
         });
     }
     {

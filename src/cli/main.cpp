@@ -37,6 +37,7 @@ std::unique_ptr<lv::SongDocument> MakeDocument(const CliContext& ctx)
     doc->Settings().PrevCommandMode = ctx.prevCommandMode;
     doc->Settings().LyricsEncoding = ctx.encoding;
     doc->Settings().KaraokeMarks = ctx.karaokeMarks;
+    doc->Settings().Reading = ctx.tolerant ? lv::ReadMode::Tolerant : lv::ReadMode::Strict;
     doc->Patches().LoadVoiceFiles(lv::VoiceFolders(LYRA_DATA_DIR));
     return doc;
 }
@@ -68,6 +69,8 @@ int main(int argc, char** argv)
         ->capture_default_str();
     app.add_flag("--karaoke-marks", ctx.karaokeMarks,
                  "A leading backslash in a lyric starts a paragraph, a leading '<' a line");
+    app.add_flag("--tolerant", ctx.tolerant,
+                  "Open a damaged file with what can be read (info lists the damage)");
     for (Registrar r : Registrars())
         r(app, ctx);
 

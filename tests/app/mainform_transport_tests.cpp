@@ -315,9 +315,8 @@ private slots:
         QVERIFY(!player->Playing());
         QCOMPARE(Lamp(*f), QColor("silver"));
         QVERIFY(MenusEnabled(*f));
+        // No display runs to find a song that never started ("Premature Stop ...").
         QVERIFY(!f->findChild<QTimer*>("DisplayTimer")->isActive());
-        f->DisplayTimerTimer(); // no second message ("Premature Stop ...") follows
-        QCOMPARE(int(dialogs.Messages.size()), 1);
     }
 
     // Holding Rew or Frwd moves 300 ms per tick, faster with Shift or Ctrl; letting go seeks

@@ -785,6 +785,48 @@ class RenderInterruptedCli(unittest.TestCase):
                 self.assertEqual(p.returncode, -sig, err)
                 self.assertIn("interrupted, nothing written", err)
 
+class TolerantCli(unittest.TestCase):
+    """A song cut short inside its second track: refused by default, read around with --tolerant."""
+
+    @classmethod
+    def setUpClass(cls):
+        conductor = meta(0, 0x51, bytes([0x07, 0xA1, 0x20])) + END
+        words = b"".join(bytes([0x00, 0x90, 60, 100]) + meta(0, 0x05, w) + bytes([0x83, 0x60, 0x80, 60, 64])
+                         for w in [b"One ", b"two ", b"three\r", b"four ", b"five"]) + END
+        whole = smf(1, 480, [conductor, words])
+        cls.cut_at = len(whole) - 6  # inside the last note-off
+        cls.whole = write_temp(whole)
+        cls.cut = write_temp(whole[:cls.cut_at])
+        cls.event_at = cls.cut_at - 3  # where the last note-off begins (its delta time)
+
+    @classmethod
+    def tearDownClass(cls):
+        os.unlink(cls.whole)
+        os.unlink(cls.cut)
+
+    def test_a_damaged_file_is_refused_by_default(self):
+        r = run("info", self.cut)
+        self.assertEqual((r.returncode, r.stderr.strip()), (2, "Error in midi file: unexpected end of file!"))
+
+    def test_tolerant_info_lists_the_damage_in_the_language_asked(self):
+        for lang, text in (("en", "Track 2: the track breaks off inside an event (byte %d); the rest is missing."),
+                           ("de", "Spur 2: Die Spur bricht mitten in einem Ereignis ab (Byte %d); der Rest fehlt.")):
+            r = run("--tolerant", "--lang", lang, "info", self.cut)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            info = json.loads(r.stdout)
+            self.assertTrue(info["repaired"])
+            self.assertEqual(info["damage"], [{"track": 1, "offset": self.event_at, "kind": "cutShort",
+                                               "extent": 0, "text": text % self.event_at}])
+
+    def test_tolerant_page_shows_the_words_that_could_be_read(self):
+        r = run("--tolerant", "page", self.cut)
+        self.assertEqual((r.returncode, r.stdout), (0, "One two three\nfour five\n"))
+
+    def test_a_whole_file_read_tolerantly_is_not_repaired(self):
+        info = json.loads(run("--tolerant", "info", self.whole).stdout)
+        self.assertEqual((info["repaired"], info["damage"]), (False, []))
+        self.assertEqual(run("--tolerant", "page", self.whole).stdout, run("page", self.whole).stdout)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -15,7 +15,7 @@ OpenedSong OpenSongBytes(const std::string& name, const std::string& bytes, cons
     Song& song = *opened.song;
     song.MidiFileName = name;
     CheckFileLength(bytes, options.CurrLanguage);
-    DecodeMidiData(bytes, song, patches, {options.CurrLanguage, options.PrevCommandMode});
+    DecodeMidiData(bytes, song, patches, {options.CurrLanguage, options.PrevCommandMode, options.Tolerant});
     ChooseLyricsSource(song, {options.LyricsEncoding, options.KaraokeMarks}, options.CurrLanguage);
     BuildTimeMap(song);
     DecodeXFChords(song);

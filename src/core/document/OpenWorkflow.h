@@ -21,6 +21,7 @@ struct OpenOptions {
     ChordLineRules Rules = DefaultChordLineRules();
     std::string LyricsEncoding = "auto"; // or an encoding forced by the user
     bool KaraokeMarks = false;           // "\" and "<" in lyric events mark paragraphs and lines
+    bool Tolerant = false;               // a damaged file opens with what can be read (Song::Damages)
 };
 
 struct OpenedSong {

@@ -26,6 +26,25 @@ std::string Lower(std::string s)
     return s;
 }
 
+// Paths are UTF-8 everywhere in the program; the conversion matters on Windows only.
+std::filesystem::path PathOf(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// Two names of one file: the same file on disk, or (where it does not exist) the same path.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(PathOf(a), PathOf(b), ec))
+        return true;
+    const auto normal = [](const std::string& p) {
+        std::error_code error;
+        return std::filesystem::weakly_canonical(PathOf(p), error).lexically_normal();
+    };
+    return normal(a) == normal(b);
+}
+
 } // namespace
 
 void RecentFiles::Remove(const std::string& path)
@@ -91,36 +110,50 @@ void SongDocument::Close()
     transposedPieces_.clear();
     lyricsTrackTransposed_ = false;
     beatGrid_ = lineSynchronised_ = lyricsChordsPresent_ = lyricsChordsNormal_ = false;
+    damagedFile_.clear();
 }
 
-void SongDocument::Open(const std::string& path)
+void SongDocument::Open(const std::string& path, std::optional<ReadMode> mode)
 {
-    // Paths are UTF-8 everywhere in the program; the conversion matters on Windows only.
-    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
+    std::ifstream in(PathOf(path), std::ios::binary);
     if (!in) {
         Close();
         throw EMidiError(Pick(settings_.CurrLanguage, "Datei kann nicht gelesen werden: ",
                               "Cannot read file: ") + path);
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    OpenBytes(path, bytes);
+    OpenBytes(path, bytes, mode);
 }
 
-void SongDocument::OpenBytes(const std::string& name, const std::string& bytes)
+void SongDocument::OpenBytes(const std::string& name, const std::string& bytes, std::optional<ReadMode> mode)
 {
     // The old song goes first; a failed open leaves none, and nothing half-built is visible.
     Close();
     OpenedSong opened =
         OpenSongBytes(name, bytes, patches_,
                       {settings_.CurrLanguage, settings_.PrevCommandMode, ChordRules(),
-                       settings_.LyricsEncoding, settings_.KaraokeMarks});
+                       settings_.LyricsEncoding, settings_.KaraokeMarks,
+                       mode.value_or(settings_.Reading) == ReadMode::Tolerant});
     const LyricsOpenResult& text = opened.Text;
     song_ = std::move(opened.song);
     beatGrid_ = text.BeatGrid;
     lineSynchronised_ = text.LineSynchronised;
     lyricsChordsPresent_ = text.Census.LyricsChordsPresent;
     lyricsChordsNormal_ = text.Census.LyricsChordsNormal;
+    if (song_->Repaired())
+        damagedFile_ = name;
     recent_.Add(name);
+}
+
+bool SongDocument::SaveReplacesDamagedFile(const std::string& path) const
+{
+    return Repaired() && !damagedFile_.empty() && SameFile(path, damagedFile_);
+}
+
+void SongDocument::NoteSaved(const std::string& path, const MidiSaveResult& result) const
+{
+    if (result.Ok() && SaveReplacesDamagedFile(path))
+        damagedFile_.clear();
 }
 
 ChordLineRules SongDocument::ChordRules() const
@@ -140,11 +173,16 @@ namespace lv {
 MidiSaveResult SongDocument::SaveMidi(const std::string& path, MidiSaveFormat format) const
 {
     std::optional<TypMidiEvent> mark = LyricsEncodingMark(*song_);
-    if (!mark)
-        return SaveMidiFile(path, *song_, format, settings_.CurrLanguage, ImportedXfChords);
-    Song copy = *song_;
-    AddLyricsEncodingMark(copy, std::move(*mark));
-    return SaveMidiFile(path, copy, format, settings_.CurrLanguage, ImportedXfChords);
+    MidiSaveResult result;
+    if (!mark) {
+        result = SaveMidiFile(path, *song_, format, settings_.CurrLanguage, ImportedXfChords);
+    } else {
+        Song copy = *song_;
+        AddLyricsEncodingMark(copy, std::move(*mark));
+        result = SaveMidiFile(path, copy, format, settings_.CurrLanguage, ImportedXfChords);
+    }
+    NoteSaved(path, result);
+    return result;
 }
 
 std::string SongDocument::ExportText(TextFormat format) const

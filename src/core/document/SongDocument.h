@@ -21,6 +21,10 @@
 
 namespace lv {
 
+// How a file is read: strictly (a reading error ends the open), or tolerantly (a damaged file
+// opens with what can be read around the damage; the window asks first, OpenDamagedQuestion).
+enum class ReadMode { Strict, Tolerant };
+
 // The user's settings the core reads (the GUI's settings store fills them in).
 struct DocumentSettings {
     Language CurrLanguage = Language::English;
@@ -30,6 +34,7 @@ struct DocumentSettings {
     std::string LyricsEncoding = "auto";     // or the encoding the user forces on lyric bytes
     bool KaraokeMarks = false;               // "\" and "<" in lyric events mark paragraphs and lines
     bool BrokenChords = true;                // the chord import may name arpeggios and picking
+    ReadMode Reading = ReadMode::Strict;     // how Open reads when not told (the CLI's --tolerant)
 };
 
 // The recently used files: newest first, at most nine, compared without regard to case.
@@ -58,11 +63,21 @@ public:
     PatchTables& Patches() { return patches_; }
 
     // Runs the open workflow on a file. Throws EMidiError (or std::exception for I/O) on failure;
-    // a failed open leaves no song loaded.
-    void Open(const std::string& path);
+    // a failed open leaves no song loaded. `mode` defaults to Settings().Reading. A tolerant
+    // read of a file the strict read takes gives the same song; only a damaged one comes out
+    // Repaired().
+    void Open(const std::string& path, std::optional<ReadMode> mode = std::nullopt);
     // The same from bytes already in memory (tests, fuzzing); `name` becomes MidiFileName.
-    void OpenBytes(const std::string& name, const std::string& bytes);
+    void OpenBytes(const std::string& name, const std::string& bytes,
+                   std::optional<ReadMode> mode = std::nullopt);
     void Close();
+
+    // The song was read around the damage of its file; GetSong().Damages says what was left out
+    // (DamageTexts in words). The title bar shows RepairedTitleMark.
+    bool Repaired() const { return song_ && song_->Repaired(); }
+    // A save to `path` would write the repaired song over the damaged file it came from: the
+    // window asks first (SaveRepairedQuestion). False again once a save has replaced that file.
+    bool SaveReplacesDamagedFile(const std::string& path) const;
 
     bool Loaded() const { return song_ && song_->MidiFileLoaded; }
     const Song& GetSong() const { return *song_; }
@@ -149,6 +164,8 @@ public:
     void SetTrackListGuard(TrackListGuard* guard) { guard_ = guard; }
 
 private:
+    // A successful save over the damaged file replaces it.
+    void NoteSaved(const std::string& path, const MidiSaveResult& result) const;
     // Runs `change` of the current song's track lists through the guard, if any.
     void ChangeTrackLists(const std::function<void()>& change);
 
@@ -158,6 +175,9 @@ private:
     RecentFiles recent_;
     ImportDialogState import_;
     TrackListGuard* guard_ = nullptr;
+    // The damaged file a repaired song came from, until a save replaces it (saving is const: the
+    // file on disk is not part of the song).
+    mutable std::string damagedFile_;
     bool beatGrid_ = false;
     bool lineSynchronised_ = false;
     bool lyricsChordsPresent_ = false;

@@ -90,7 +90,9 @@ MidiSaveResult SongDocument::SaveMidi(const std::string& path, MidiSaveFormat fo
     InsertLyrics(copy, settings_.CurrLanguage);
     if (std::optional<TypMidiEvent> mark = LyricsEncodingMark(copy))
         AddLyricsEncodingMark(copy, std::move(*mark));
-    return SaveMidiFile(path, copy, format, settings_.CurrLanguage, chords);
+    MidiSaveResult result = SaveMidiFile(path, copy, format, settings_.CurrLanguage, chords);
+    NoteSaved(path, result);
+    return result;
 }
 
 } // namespace lv

@@ -91,7 +91,8 @@ public:
             return;
         if (s.front() == '%') // a comment for other programs, never shown
             return;
-        if (song_.Marks.BackslashParagraph && s.front() == '\\') {
+        if ((song_.Marks.BackslashParagraph && s.front() == '\\') ||
+            (song_.Marks.AngleParagraph && s.front() == '<')) {
             Paragraph(e.Position);
             Add(std::string_view(s).substr(1), e.Position);
             return;

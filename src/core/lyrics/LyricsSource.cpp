@@ -6,6 +6,7 @@
 #include "lyrics/HyphenArray.h"
 #include "song/KaraokeText.h"
 #include "song/MidiError.h"
+#include "song/XfKaraoke.h"
 #include "util/Cp1252.h"
 #include "util/EncodingDetect.h"
 #include "util/TextEncoding.h"
@@ -110,14 +111,20 @@ void ChooseLyricsSource(Song& song, const LyricsSourceOptions& options, Language
     if (song.MidiTrack.empty())
         return;
 
+    // Real lyric events win: a file carrying karaoke texts or XF karaoke words as well was made
+    // for players that read those. The others are taken only when a page can come of them.
     const std::int32_t karaoke = FindKaraokeTrack(song);
+    const auto lyricEvents = static_cast<std::size_t>(std::count_if(
+        song.LyricsTrack().Events.begin(), song.LyricsTrack().Events.end(), midi::IsLyric));
     bool karaokeWords = false;
-    if (karaoke >= 0) {
-        const auto lyricEvents = std::count_if(song.LyricsTrack().Events.begin(),
-                                               song.LyricsTrack().Events.end(), midi::IsLyric);
-        // Real lyric events win: a file carrying both was made for players that read those.
-        if (lyricEvents < kMinLyricPieces)
+    bool xfWords = false;
+    if (lyricEvents < static_cast<std::size_t>(kMinLyricPieces)) {
+        if (karaoke >= 0) {
             karaokeWords = AdoptKaraokeText(song, karaoke) > 0;
+        } else if (std::vector<TypMidiEvent> xf = XfKaraokeLyrics(song);
+                   xf.size() >= static_cast<std::size_t>(kMinLyricPieces)) {
+            xfWords = ReplaceLyricEvents(song, std::move(xf)) > 0;
+        }
     }
 
     const std::string mark = TakeEncodingMark(song);
@@ -130,13 +137,24 @@ void ChooseLyricsSource(Song& song, const LyricsSourceOptions& options, Language
             throw EMidiError(Pick(lang, "Unbekannter Zeichensatz: ", "Unknown encoding: ") +
                              options.Encoding);
     }
-    if (karaoke >= 0) {
+    // XF karaoke words always use XF's marks; an XF song's own lyric events when the user asks
+    // for marks.
+    const bool xfMarks = xfWords || (options.KaraokeMarks && !karaokeWords && HasXfLyricCue(song));
+    if (karaoke >= 0 || xfMarks) {
         TextCodec codec(song.LyricsEncoding);
-        ReadKaraokeHeaders(song, karaoke, codec);
+        if (karaoke >= 0)
+            ReadKaraokeHeaders(song, karaoke, codec);
+        if (karaokeWords)
+            MoveEndMarks(song, kKaraokeMarks, codec);
+        if (xfMarks) {
+            MoveEndMarks(song, kXfMarks, codec);
+            ShowXfReadingsInBrackets(song, codec);
+        }
     }
 
     // Karaoke texts always use their marks; lyric events only when the user asks for it.
     song.Marks.BackslashParagraph = karaokeWords || options.KaraokeMarks;
+    song.Marks.AngleParagraph = xfMarks;
     song.Marks.AngleLine = options.KaraokeMarks && AngleMarksLines(song);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Where a song's words come from and how their bytes are read, decided once when it is opened
-// and before the syllables are built: the lyric events, or the karaoke text track when the
-// lyric events are too few; the encoding of those bytes; the line marks honoured.
+// and before the syllables are built: the lyric events, or when they are too few the karaoke
+// text track, or else the words of an XF karaoke chunk when there are enough for a page; the
+// encoding of those bytes; the line marks honoured.
 //
 // Threading: GUI thread, while a song is being opened.
 #include <optional>
@@ -23,11 +24,13 @@ struct LyricsSourceOptions {
 // "%" comments aside) start with it, and none starts with "/".
 bool AngleMarksLines(const Song& song);
 
-// Sets song.Karaoke, song.LyricsEncoding and song.Marks, and moves the karaoke texts into the
-// lyrics track when they are the song's words. A song saved by this program may name its lyrics
-// encoding (see LyricsEncodingMark); without a forced encoding that name is taken, and the mark
-// itself is taken out of the track lists. Throws EMidiError for a forced encoding the system
-// cannot convert.
+// Sets song.Karaoke, song.LyricsEncoding and song.Marks, and moves the karaoke texts or the XF
+// karaoke words into the lyrics track when they are the song's words (their marks at the end
+// of a text moved to the start of the next, XF readings in round brackets; the same XF marks
+// for an XF song's own lyric events when the karaoke marks are on). A song saved by this program
+// may name its lyrics encoding (see LyricsEncodingMark); without a forced encoding that name is
+// taken, and the mark itself is taken out of the track lists. Throws EMidiError for a forced
+// encoding the system cannot convert.
 void ChooseLyricsSource(Song& song, const LyricsSourceOptions& options, Language lang);
 
 // The encoding the detector finds for the lyric events of the lyrics track as they stand.

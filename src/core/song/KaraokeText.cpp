@@ -19,7 +19,26 @@ bool IsText(const TypMidiEvent& e) { return midi::IsMeta(e, midi::kMetaText); }
 
 bool IsHeader(std::string_view s) { return !s.empty() && s.front() == '@'; }
 
-bool StartsWithMark(std::string_view s) { return !s.empty() && (s.front() == '/' || s.front() == '\\'); }
+bool StartsWithMark(std::string_view s)
+{
+    return !s.empty() && (s.front() == kKaraokeMarks.Line || s.front() == kKaraokeMarks.Paragraph);
+}
+
+// Index of a mark that ends the text, followed only by blanks (npos when there is none). A text
+// that is nothing but a mark starts with it instead.
+std::size_t EndMark(std::string_view s, LineMarks marks)
+{
+    const std::size_t last = s.find_last_not_of(' ');
+    if (last == std::string_view::npos || last == 0 || (s[last] != marks.Line && s[last] != marks.Paragraph))
+        return std::string_view::npos;
+    return last;
+}
+
+// The byte at `at` is a character of its own in the codec's encoding, not the second byte of one.
+bool StartsCharacter(std::string_view bytes, std::size_t at, TextCodec& codec)
+{
+    return codec.Decode(bytes.substr(0, at)) + codec.Decode(bytes.substr(at)) == codec.Decode(bytes);
+}
 
 // Index of the first text event after the last "@" line (0 when there is none).
 std::size_t FirstSyllable(const TMyTrack& track)
@@ -51,7 +70,7 @@ TrackCensus Census(const TMyTrack& track)
         if (i < first)
             continue;
         ++c.syllables;
-        const bool mark = StartsWithMark(e.Meta);
+        const bool mark = StartsWithMark(e.Meta) || EndMark(e.Meta, kKaraokeMarks) != std::string::npos;
         c.marked += mark;
         c.shaped += mark || e.Meta.size() <= kMaxSyllableBytes;
     }
@@ -90,10 +109,14 @@ std::int32_t AdoptKaraokeText(Song& song, std::int32_t track)
         else if (i >= first)
             adopted.push_back(midi::MakeMetaEvent(e.Position, midi::kMetaLyric, e.Meta));
     }
+    return ReplaceLyricEvents(song, std::move(adopted));
+}
 
+std::int32_t ReplaceLyricEvents(Song& song, std::vector<TypMidiEvent> words)
+{
     TMyTrack& lyrics = song.LyricsTrack();
     std::vector<TypMidiEvent> events;
-    events.reserve(lyrics.Events.size() + adopted.size());
+    events.reserve(lyrics.Events.size() + words.size());
     std::int32_t dropped = 0;
     for (TypMidiEvent& e : lyrics.Events) {
         if (midi::IsLyric(e)) {
@@ -101,12 +124,12 @@ std::int32_t AdoptKaraokeText(Song& song, std::int32_t track)
             continue;
         }
         if (midi::IsEndOfTrack(e))
-            for (TypMidiEvent& a : adopted)
-                events.push_back(std::move(a));
+            for (TypMidiEvent& w : words)
+                events.push_back(std::move(w));
         events.push_back(std::move(e));
     }
     lyrics.Events = std::move(events);
-    const auto count = static_cast<std::int32_t>(adopted.size());
+    const auto count = static_cast<std::int32_t>(words.size());
     lyrics.TrkEventCounter += count - dropped;
     song.HyphenArrayElements = count;
     return count;
@@ -133,6 +156,29 @@ void ReadKaraokeHeaders(Song& song, std::int32_t track, TextCodec& codec)
         }
     }
     song.Karaoke = std::move(info);
+}
+
+void MoveEndMarks(Song& song, LineMarks marks, TextCodec& codec)
+{
+    char pending = 0;
+    for (TypMidiEvent& e : song.LyricsTrack().Events) {
+        if (!midi::IsLyric(e))
+            continue;
+        std::string& bytes = e.Meta;
+        if (pending && !bytes.empty() && bytes.front() != '%') {
+            if (bytes.front() == marks.Line && pending == marks.Paragraph)
+                bytes.front() = marks.Paragraph;
+            else if (bytes.front() != marks.Line && bytes.front() != marks.Paragraph)
+                bytes.insert(bytes.begin(), pending);
+            pending = 0;
+        }
+        const std::size_t mark = EndMark(bytes, marks);
+        if (mark != std::string::npos && StartsCharacter(bytes, mark, codec)) {
+            pending = bytes[mark];
+            bytes.erase(mark, 1);
+        }
+        e.DLength = static_cast<std::int32_t>(bytes.size());
+    }
 }
 
 } // namespace lv

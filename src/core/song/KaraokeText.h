@@ -30,4 +30,24 @@ std::int32_t AdoptKaraokeText(Song& song, std::int32_t track);
 // Decodes the "@T", "@I" and "@L" lines of the track into song.Karaoke.
 void ReadKaraokeHeaders(Song& song, std::int32_t track, TextCodec& codec);
 
+// Puts `words` in place of the lyric events of the lyrics track (before its end-of-track) and
+// returns their number, which becomes HyphenArrayElements.
+std::int32_t ReplaceLyricEvents(Song& song, std::vector<TypMidiEvent> words);
+
+// The marks that end a line and start a paragraph in a kind of karaoke words.
+struct LineMarks {
+    char Line;
+    char Paragraph;
+};
+inline constexpr LineMarks kKaraokeMarks{'/', '\\'};
+
+// Some files put the mark at the end of a text ("are./ " rather than "/" before the next text).
+// Such a mark, followed only by blanks, moves to the start of the next lyric event, so the line
+// breaks after the text exactly as a mark before the next text would break it. The next text
+// keeps a mark of its own unless this one is the stronger (a paragraph after a line end); a
+// comment ("%") passes the mark on. A mark at the end of the last text is dropped: the page
+// ends there anyway. Works on the lyric events of the lyrics track; the codec tells a mark from
+// the second byte of a two-byte character.
+void MoveEndMarks(Song& song, LineMarks marks, TextCodec& codec);
+
 } // namespace lv

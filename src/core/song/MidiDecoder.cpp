@@ -3,95 +3,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <limits>
 
 #include "song/MidiError.h"
 #include "song/PatchTables.h"
+#include "song/SmfReader.h"
+#include "song/TolerantRead.h"
+#include "song/XfKaraoke.h"
 
 namespace lv {
 namespace {
 
-// Song positions beyond this would overflow the time map's "end + 1" segments.
-constexpr std::int64_t kMaxPosition = std::numeric_limits<std::int32_t>::max() - 16;
-
-std::string StructureError(Language lang)
-{
-    return Pick(lang, "Fehler in der MidiDatei!", "Error in midi file!");
-}
-
-// Reads one Standard MIDI File from memory; every read is bounds-checked.
-class Reader {
-public:
-    Reader(std::string_view data, Language lang) : data_(data), lang_(lang) {}
-
-    std::size_t Cursor() const { return cursor_; }
-    void Seek(std::size_t pos) { cursor_ = pos; }
-    std::size_t Size() const { return data_.size(); }
-
-    std::uint8_t Byte()
-    {
-        if (cursor_ >= data_.size())
-            Truncated();
-        return static_cast<std::uint8_t>(data_[cursor_++]);
-    }
-
-    // Variable-length quantity: 7 bits a byte, any number of bytes; wraps like a 32-bit number.
-    std::uint32_t Vlq()
-    {
-        std::uint32_t value = 0;
-        std::uint8_t b;
-        do {
-            b = Byte();
-            value = (value << 7) | (b & 0x7F);
-        } while (b & 0x80);
-        return value;
-    }
-
-    std::uint32_t Be32()
-    {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = (v << 8) | Byte();
-        return v;
-    }
-
-    std::uint16_t Be16()
-    {
-        const std::uint16_t hi = Byte();
-        return static_cast<std::uint16_t>((hi << 8) | Byte());
-    }
-
-    bool Tag(const char* tag)
-    {
-        if (data_.size() - std::min(cursor_, data_.size()) < 4)
-            Truncated();
-        const bool ok = std::memcmp(data_.data() + cursor_, tag, 4) == 0;
-        cursor_ += 4;
-        return ok;
-    }
-
-    // Skips (or returns) `length` data bytes; a length past the end of the data is an error.
-    std::string_view Take(std::uint32_t length)
-    {
-        if (length > data_.size() - std::min(cursor_, data_.size()))
-            Truncated();
-        std::string_view out = data_.substr(cursor_, length);
-        cursor_ += length;
-        return out;
-    }
-
-    [[noreturn]] void Truncated() const
-    {
-        throw EMidiError(Pick(lang_, "Fehler in der MidiDatei: unerwartetes Dateiende!",
-                              "Error in midi file: unexpected end of file!"));
-    }
-
-private:
-    std::string_view data_;
-    std::size_t cursor_ = 0;
-    Language lang_;
-};
+using smf::AddDelta;
+using smf::Reader;
+using smf::StructureError;
 
 struct ChunkBounds {
     std::size_t end = 0; // chunk start + 8 + length
@@ -107,15 +31,6 @@ ChunkBounds ReadChunkHeader(Reader& r, Language lang)
     if (length > r.Size() - r.Cursor())
         r.Truncated();
     return {start + 8 + length};
-}
-
-std::int32_t AddDelta(std::int64_t& position, std::uint32_t delta, Language lang)
-{
-    position += delta;
-    if (position > kMaxPosition)
-        throw EMidiError(Pick(lang, "Fehler in der MidiDatei: Song zu lang!",
-                              "Error in midi file: song too long!"));
-    return static_cast<std::int32_t>(position);
 }
 
 TypMidiEvent Placeholder(std::uint8_t mtype, std::int32_t dlength)
@@ -162,55 +77,16 @@ void FirstPass(Reader& r, Song& song, const DecodeOptions& opt, std::vector<std:
     const int n = song.NumberOfSourceTracks;
     for (int t = 0; t < n; ++t) {
         const ChunkBounds chunk = ReadChunkHeader(r, lang);
-        std::uint8_t running = 0;
-        std::int64_t position = 0;
+        smf::TrackState state;
         std::size_t events = 0;
         while (r.Cursor() < chunk.end) {
-            const std::int32_t pos = AddDelta(position, r.Vlq(), lang);
-            song.MaxSongPosition = std::max(song.MaxSongPosition, pos);
+            const smf::ScannedEvent e = smf::ScanEvent(r, state, opt, false);
+            song.MaxSongPosition = std::max(song.MaxSongPosition, e.Position);
             ++events;
-            const std::uint8_t b = r.Byte();
-            if (b < 0x80) {
-                if (running == 0)
-                    throw EMidiError(Pick(lang, "Fehler in der MidiDatei!", "Error in midifile!"));
-                if (midi::HasTwoDataBytes(running))
-                    r.Byte();
-            } else if (b < 0xF0) {
-                r.Byte();
-                if (midi::HasTwoDataBytes(b))
-                    r.Byte();
-                running = b;
-            } else if (b == 0xF0 || b == 0xF7) {
-                if (opt.PrevCommandMode == 0)
-                    running = 0;
-                r.Take(r.Vlq());
-            } else if (b >= 0xF8 && b <= 0xFC) {
-                if (opt.PrevCommandMode == 0)
-                    running = 0;
-            } else if (b == 0xFF) {
-                if (opt.PrevCommandMode == 0)
-                    running = 0;
-                const std::uint8_t type = r.Byte();
-                const std::uint32_t length = r.Vlq();
-                if (type <= 0x09 || type == 0x20 || type == 0x21 || type == 0x54 || type == 0x59 ||
-                    type == 0x7F) {
-                    // skipped below
-                } else if (type == midi::kMetaEndOfTrack) {
-                    if (length != 0)
-                        throw EMidiError(StructureError(lang));
-                } else if (type == midi::kMetaTempo) {
-                    if (length == 3 && t == 0)
-                        ++song.TempoArrayElements;
-                } else if (type == midi::kMetaTimeSignature) {
-                    if (length == 4 && t == 0)
-                        ++song.TimeSignElements;
-                } else {
-                    throw EMidiError(StructureError(lang));
-                }
-                r.Take(length);
-            } else {
-                throw EMidiError(StructureError(lang)); // 0xF1-0xF6, 0xFD, 0xFE
-            }
+            if (t == 0 && e.MetaType == midi::kMetaTempo && e.Length == 3)
+                ++song.TempoArrayElements;
+            if (t == 0 && e.MetaType == midi::kMetaTimeSignature && e.Length == 4)
+                ++song.TimeSignElements;
         }
         eventCounts[t] = events;
     }
@@ -445,17 +321,8 @@ void NameChannels(Song& song, const PatchTables& patches)
     }
 }
 
-} // namespace
-
-void CheckFileLength(std::string_view sourceData, Language lang)
-{
-    if (sourceData.size() < 24)
-        throw EMidiError(Pick(lang, "Fehler in der Mididatei: Datei zu kurz!",
-                              "Error: midi file too short!"));
-}
-
-void DecodeMidiData(std::string_view sourceData, Song& song, const PatchTables& patches,
-                    const DecodeOptions& opt)
+void DecodeStrict(std::string_view sourceData, Song& song, const PatchTables& patches,
+                  const DecodeOptions& opt)
 {
     const Language lang = opt.CurrLanguage;
     Reader r(sourceData, lang);
@@ -518,6 +385,8 @@ void DecodeMidiData(std::string_view sourceData, Song& song, const PatchTables& 
     SecondPass pass(r, song, opt);
     for (int t = 0; t < n; ++t)
         pass.Track(t);
+    song.KeptChunks = ReadXfChunks(sourceData, r.Cursor());
+    song.Damages.clear();
 
     // Track ends.
     for (TMyTrack& trk : song.MidiTrack) {
@@ -540,6 +409,31 @@ void DecodeMidiData(std::string_view sourceData, Song& song, const PatchTables& 
 
     song.YamahaFile = song.Ctrl00Arr[9] == 127;
     NameChannels(song, patches);
+}
+
+} // namespace
+
+void CheckFileLength(std::string_view sourceData, Language lang)
+{
+    if (sourceData.size() < 24)
+        throw EMidiError(Pick(lang, "Fehler in der Mididatei: Datei zu kurz!",
+                              "Error: midi file too short!"));
+}
+
+void DecodeMidiData(std::string_view sourceData, Song& song, const PatchTables& patches,
+                    const DecodeOptions& opt)
+{
+    if (!opt.Tolerant) {
+        DecodeStrict(sourceData, song, patches, opt);
+        return;
+    }
+    // A file the strict read takes is read exactly so; only where it fails is the damage looked for.
+    try {
+        DecodeStrict(sourceData, song, patches, opt);
+    } catch (const EMidiError&) {
+        if (!DecodeDamaged(sourceData, song, patches, opt))
+            throw;
+    }
 }
 
 void ClearMidiMemory(Song& song)

@@ -27,6 +27,7 @@ constexpr std::uint8_t kMeta = 0xFF;
 constexpr std::uint8_t kMetaText = 0x01;
 constexpr std::uint8_t kMetaTrackName = 0x03;
 constexpr std::uint8_t kMetaLyric = 0x05;
+constexpr std::uint8_t kMetaCuePoint = 0x07;
 constexpr std::uint8_t kMetaPort = 0x21;
 constexpr std::uint8_t kMetaEndOfTrack = 0x2F;
 constexpr std::uint8_t kMetaTempo = 0x51;

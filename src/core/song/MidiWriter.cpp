@@ -231,6 +231,17 @@ private:
     std::int32_t last_ = 0;
 };
 
+// The chunks the reader kept beside the tracks (the XF information and karaoke chunks) follow
+// the tracks as they came.
+void PutKeptChunks(std::string& out, const Song& song)
+{
+    for (const KeptChunk& chunk : song.KeptChunks) {
+        out.append(chunk.Tag);
+        PutBe(out, static_cast<std::uint32_t>(chunk.Data.size()), 4);
+        out.append(chunk.Data);
+    }
+}
+
 std::size_t EstimateBytes(const std::vector<Stream>& streams)
 {
     std::size_t bytes = 14;
@@ -275,6 +286,7 @@ std::optional<std::string> BuildMidiFile(const Song& song, MidiSaveFormat format
                 track.Event(item);
             track.Finish();
         }
+        PutKeptChunks(out, song);
         return out;
     }
 
@@ -304,6 +316,7 @@ std::optional<std::string> BuildMidiFile(const Song& song, MidiSaveFormat format
         position = following;
     }
     track.Finish();
+    PutKeptChunks(out, song);
     return out;
 }
 

@@ -6,7 +6,8 @@
 // of these merged into one track by position; at equal positions track order, then list order.
 // Placeholders are not written, the key signature only when it carries data; lyric and other
 // text bytes are written as they are stored (in the song's encoding). Every track ends with one
-// end-of-track event at the song's end. No running status is used.
+// end-of-track event at the song's end. No running status is used. The XF chunks the reader
+// kept (Song::KeptChunks) follow the tracks byte for byte.
 //
 // Threading: reads the song only; call it on the thread that owns the song, with the lyrics
 // track not being rebuilt meanwhile.

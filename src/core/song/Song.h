@@ -108,6 +108,33 @@ struct KaraokeInfo {
 struct LyricMarks {
     bool BackslashParagraph = false;  // "\" starts a paragraph (an empty line before it)
     bool AngleLine = false;           // "<" starts a line, like "/"
+    bool AngleParagraph = false;      // "<" starts a paragraph (the page mark of XF karaoke words)
+};
+
+// A chunk after the track chunks that a save carries on as it came (the XF information header
+// and karaoke chunks): its four-letter tag and its data, without tag and length.
+struct KeptChunk {
+    std::string Tag;
+    std::string Data;
+};
+
+// What a tolerant read found damaged and left out, where it lies in the file.
+enum class DamageKind : std::uint8_t {
+    ChunkPastEnd,  // a track chunk's length runs past the end of the file
+    ChunkLength,   // a track chunk's length does not fit its events
+    CutShort,      // a track breaks off inside an event
+    BadEvent,      // an event the reader cannot read; the rest of its track is left out
+    Junk,          // bytes between chunks that belong to no track (Extent of them)
+    MissingTracks, // the file ends before this track and the Extent - 1 after it
+    NoEndOfTrack,  // a track whose chunk length was wrong ends without its end-of-track event
+};
+
+struct SongDamage {
+    std::int32_t Track = 0;   // index of the file track (0 = the first)
+    std::int64_t Offset = 0;  // byte offset in the file
+    DamageKind Kind = DamageKind::BadEvent;
+    std::int64_t Extent = 0;  // bytes skipped (Junk) or tracks missing (MissingTracks)
+    bool operator==(const SongDamage&) const = default;
 };
 
 // Where the key-signature event in force lives.
@@ -125,6 +152,10 @@ struct Song {
     std::uint16_t NumberOfSourceTracks = 0;
     std::uint16_t SourceTimeBase = 0;
     std::vector<TMyTrack> MidiTrack; // N file tracks + the lyrics track at index N
+    std::vector<KeptChunk> KeptChunks;
+    // Filled by a tolerant read of a damaged file: the song is what could be read around it.
+    std::vector<SongDamage> Damages;
+    bool Repaired() const { return !Damages.empty(); }
 
     std::int32_t MaxSongPosition = 0;
     std::int32_t MaxSongPositionMeasure = 0;

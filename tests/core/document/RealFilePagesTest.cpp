@@ -83,7 +83,8 @@ const std::map<std::string, Sums>& Table()
         {"jz_test-running-status-sysex.mid", {0x21aa32ce2cc91a1full, 0x7c1ed512e80553b8ull, 0x5835d8b0119133e5ull, 0xb912e8afb59c49b3ull}},
         {"mc_MEGALOVANIA_XF_header_lyrics.mid", {0xab399380d73bf86ull, 0x48bdc5d0d8c44040ull, 0xd52b775bd9bbae12ull, 0x41950093d4ce4fbaull}},
         {"mc_SilverDragon_yamaha_chord_sysex.mid", {0x46a7ec10099f5d3ull, 0xbeb65866a440d9c1ull, 0xffaeb8395d5f6ef3ull, 0x8b9324d7785ea7a5ull}},
-        {"xfmido_sample_XFIH_XFKM.mid", {0xcbf29ce484222325ull, 0xbbd23c65e0a016d0ull, 0x91de824c1094499cull, 0x60fed358ddfbce7cull}},
+        // A save carries its XF information and karaoke chunks on after the tracks.
+        {"xfmido_sample_XFIH_XFKM.mid", {0xcbf29ce484222325ull, 0xbbd23c65e0a016d0ull, 0xc5631a4aacf68ed5ull, 0xb0a3568481c5f0b5ull}},
     };
     return table;
 }

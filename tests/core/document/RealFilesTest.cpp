@@ -10,6 +10,7 @@
 #include "chordimport/ImportSession.h"
 #include "document/SongDocument.h"
 #include "song/MidiError.h"
+#include "song/MidiWriter.h"
 
 using namespace lv;
 
@@ -170,4 +171,51 @@ TEST(RealFiles, ChordsThatImportWithoutBrokenChordsStayTheSameWithThem)
         }
     }
     EXPECT_GT(comparedImports, 20); // the files do give chords: the comparison is not empty
+}
+
+// A tolerant read takes every file the strict read takes exactly as the strict read does; of the
+// files it refuses, those with a whole header and at least one track chunk open with their
+// damage named, the others keep the strict error.
+TEST(RealFiles, TolerantReadOfEachFile)
+{
+    const std::filesystem::path dir = std::filesystem::path(LYRA_SHARED_DIR) / "testdata" / "real";
+    LYRA_REQUIRE_SHARED(dir);
+    struct Repaired {
+        std::vector<SongDamage> damage;
+        std::int32_t syllables; // pieces of the page (a beat grid's where there are no lyrics)
+    };
+    const std::map<std::string, Repaired> repaired = {
+        // A data byte without a status early in the first track: the karaoke texts are in others.
+        {"dwm_BONJOVI_kar_text_only_badrunningstatus.mid", {{{0, 565, DamageKind::BadEvent, 0}}, 399}},
+        // The second-last chunk's length is two bytes too long.
+        {"dwm_TakeABow_kar_lyrics_badrunningstatus.mid", {{{16, 31888, DamageKind::BadEvent, 0}}, 281}},
+        {"jz_test-corrupt-file-missing-byte.mid", {{{0, 264, DamageKind::CutShort, 0}}, 6}},
+        {"jz_test-illegal-message-all.mid", {{{0, 186, DamageKind::BadEvent, 0}}, 0}},
+        {"jz_test-non-midi-track.mid", {{{0, 14, DamageKind::Junk, 35}}, 6}},
+    };
+    for (const auto& [name, expected] : Table()) {
+        SCOPED_TRACE(name);
+        const std::string bytes = lvtest::ReadFileBytes((dir / name).string());
+        SongDocument tolerant;
+        if (expected.opens) {
+            SongDocument strict;
+            strict.OpenBytes(name, bytes);
+            tolerant.OpenBytes(name, bytes, ReadMode::Tolerant);
+            EXPECT_FALSE(tolerant.Repaired());
+            EXPECT_EQ(tolerant.PageText(), strict.PageText());
+            EXPECT_EQ(BuildMidiFile(tolerant.GetSong(), MidiSaveFormat::Format1),
+                      BuildMidiFile(strict.GetSong(), MidiSaveFormat::Format1));
+            continue;
+        }
+        const auto row = repaired.find(name);
+        try {
+            tolerant.OpenBytes(name, bytes, ReadMode::Tolerant);
+            ASSERT_TRUE(row != repaired.end()) << "opened";
+            EXPECT_EQ(tolerant.GetSong().Damages, row->second.damage);
+            EXPECT_EQ(tolerant.GetSong().HyphenArrayElements, row->second.syllables);
+        } catch (const EMidiError& e) {
+            EXPECT_TRUE(row == repaired.end()) << e.what();
+            EXPECT_EQ(std::string(e.what()), expected.error);
+        }
+    }
 }
