@@ -25,12 +25,14 @@ void TMidiPlayer::TakeBackLocked(bool dropMade)
     sink_->TakeBack([&](std::uint64_t tag) {
         switch (OriginOf(tag)) {
         case Origin::SongEvent: {
-            const std::size_t track = std::size_t((tag >> 40) & 0x3FFFFF);
-            const EventIndex at = EventIndex((tag >> 8) & 0xFFFFFFFFu);
+            const std::size_t track = TrackOf(tag);
+            const EventIndex at = EventOf(tag);
             if (track >= song_->MidiTrack.size() || at < 0 || std::size_t(at) >= song_->MidiTrack[track].Events.size())
                 break;
             TMyTrack& trk = song_->MidiTrack[track];
-            trk.TrkPlayEvent = std::min(trk.TrkPlayEvent, at);
+            // An event of a pass after an undone loop jump leaves the cursors where the undo put them.
+            if (PassOf(tag) == (unsigned(loopPasses_) & 0x3F))
+                trk.TrkPlayEvent = std::min(trk.TrkPlayEvent, at);
             songEvents = true;
             const TypMidiEvent& e = trk.Events[std::size_t(at)];
             if (CarriesNote(e.Command) && midi::Kind(e.Command) != midi::kPolyPressure)
@@ -167,7 +169,7 @@ bool TMidiPlayer::SendEvent(std::size_t track, EventIndex at, std::int64_t due)
             }
             out[1] = *target;
         }
-        if (!sink_->Put(due, out, length, SongEventTag(track, at, before)))
+        if (!sink_->Put(due, out, length, SongEventTag(track, at, before, unsigned(loopPasses_))))
             return false;
         if (sent) {
             *sent = after;
@@ -188,7 +190,7 @@ bool TMidiPlayer::SendEvent(std::size_t track, EventIndex at, std::int64_t due)
     buffer.resize(dataLength + 1);
     buffer[0] = e.Command;
     std::copy_n(e.Meta.data(), dataLength, buffer.begin() + 1);
-    if (!sink_->Put(due, buffer.data(), buffer.size(), SongEventTag(track, at, kNoNote)))
+    if (!sink_->Put(due, buffer.data(), buffer.size(), SongEventTag(track, at, kNoNote, unsigned(loopPasses_))))
         return false;
     if (probe_)
         probe_->EventSent(due);

@@ -28,11 +28,16 @@ enum class Origin : std::uint64_t {
 
 constexpr std::uint64_t Tag(Origin o, std::uint64_t payload) { return (std::uint64_t(o) << 62) | payload; }
 constexpr Origin OriginOf(std::uint64_t tag) { return Origin(tag >> 62); }
-constexpr std::uint64_t SongEventTag(std::size_t track, EventIndex at, std::int16_t before)
+// A song event: its track, its index, the note state before it, and the loop pass (modulo 64) it
+// was handed over in, so that the events of a loop jump that is undone do not move the cursors.
+constexpr std::uint64_t SongEventTag(std::size_t track, EventIndex at, std::int16_t before, unsigned pass)
 {
-    return Tag(Origin::SongEvent,
-               (std::uint64_t(track & 0x3FFFFF) << 40) | (std::uint64_t(std::uint32_t(at)) << 8) | std::uint8_t(before));
+    return Tag(Origin::SongEvent, (std::uint64_t(pass & 0x3F) << 56) | (std::uint64_t(track & 0xFFFF) << 40)
+                                      | (std::uint64_t(std::uint32_t(at)) << 8) | std::uint8_t(before));
 }
+constexpr std::size_t TrackOf(std::uint64_t tag) { return std::size_t((tag >> 40) & 0xFFFF); }
+constexpr EventIndex EventOf(std::uint64_t tag) { return EventIndex((tag >> 8) & 0xFFFFFFFFu); }
+constexpr unsigned PassOf(std::uint64_t tag) { return unsigned((tag >> 56) & 0x3F); }
 constexpr std::uint64_t MadeNoteTag(int ch, int note, std::int16_t before)
 {
     return Tag(Origin::MadeNote, (std::uint64_t(ch) << 16) | (std::uint64_t(note) << 8) | std::uint8_t(before));
