@@ -93,6 +93,12 @@ public:
     void SetTempoPercent(int percent);
     int Transposition() const { return player_.Transposition(); }
     int TempoPercent() const { return player_.TempoPercent(); }
+    void SetMix(const MixerState& mix) { player_.SetMix(mix); }
+    MixerState Mix() const { return player_.Mix(); }
+    void SetLoop(std::optional<PlayerLoop> loop) { player_.SetLoop(loop); }
+    std::optional<PlayerLoop> Loop() const { return player_.Loop(); }
+    int LoopPasses() const { return player_.LoopPasses(); }
+    void SetCountIn(int measures) { player_.SetCountIn(measures); }
     PlayerSnapshot Snapshot() const { return player_.Snapshot(); }
     ChaseTable ChasedData() const { return player_.ChasedData(); }
     void SetOnEnded(std::function<void()> onEnded);
