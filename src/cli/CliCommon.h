@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -54,6 +55,21 @@ struct StageArgs {
         cmd->add_option("--tempo", tempo, "Play at this percentage of the song's tempo (50 ... 200)")
             ->check(CLI::Range(50, 200));
     }
+};
+
+// --mute and --mute-melody of the commands that play or render the song.
+struct MuteArgs {
+    std::vector<int> channels; // 1-16
+    bool melody = false;
+    void Add(CLI::App* cmd)
+    {
+        cmd->add_option("--mute", channels, "Mute these channels (1-16, separated by commas)")
+            ->delimiter(',')
+            ->check(CLI::Range(1, 16));
+        cmd->add_flag("--mute-melody", melody, "Mute the channel that sings the melody, as analyse finds it");
+    }
+    // The channels muted (index 0 = channel 1), the melody's found in `song` when asked for.
+    std::array<bool, 16> Muted(const lv::Song& song) const;
 };
 
 // Exit code a command asks for (main returns it after parsing). 0 unless a command sets it.

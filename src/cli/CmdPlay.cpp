@@ -15,6 +15,7 @@
 #include "PlaybackSession.h"
 #include "PortList.h"
 #include "lyrics/SyllableHighlight.h"
+#include "timebase/LoopRange.h"
 #include "timebase/MusicalPosition.h"
 #include "PlayerThread.h"
 #ifdef LYRA_HAVE_SYNTH
@@ -87,7 +88,10 @@ struct PlayOptions {
     std::int32_t from = 0, to = -1;
     std::int64_t lookAhead = lv::kDefaultLookAheadMs;
     bool timing = false, noReverb = false, noChorus = false;
+    std::string loop;
+    int repeat = -1, countIn = 0;
     StageArgs stage;
+    MuteArgs mute;
 };
 
 // Plays through the session's chosen output until the end, --to, or a signal; always ends with
@@ -97,8 +101,24 @@ int Play(lv::SongDocument& doc, lv::PlaybackSession& session, const PlayOptions&
     session.SetSong(&doc.GetSong());
     session.SetTransposition(o.stage.transpose);
     session.SetTempoPercent(o.stage.tempo);
-    if (o.from > 0)
-        session.MoveToPosition(o.from);
+    lv::MixerState mix{};
+    const std::array<bool, 16> muted = o.mute.Muted(doc.GetSong());
+    for (std::size_t ch = 0; ch < 16; ++ch)
+        mix[ch].Mute = muted[ch];
+    session.SetMix(mix);
+    session.SetCountIn(o.countIn);
+    std::int32_t from = o.from;
+    if (!o.loop.empty()) {
+        const lv::LoopRangeResult loop = lv::ParseLoopRange(doc.GetSong(), o.loop, doc.Settings().CurrLanguage);
+        if (!loop.Range) {
+            std::cerr << loop.Message << '\n';
+            return 1;
+        }
+        session.SetLoop(lv::PlayerLoop{loop.Range->StartMs, loop.Range->EndMs, o.repeat});
+        from = loop.Range->StartMs; // a loop plays from its start
+    }
+    if (from > 0)
+        session.MoveToPosition(from);
     session.SetEndPosition(o.to);
     if (!session.Play()) {
         std::cerr << "Cannot open MIDI port: " << destination << '\n';
@@ -173,6 +193,12 @@ void Register(CLI::App& app, CliContext& ctx)
             ->capture_default_str();
         o->stage.AddTranspose(cmd);
         o->stage.AddTempo(cmd);
+        o->mute.Add(cmd);
+        cmd->add_option("--loop", o->loop,
+                        "Play the passage A-B again and again: song times in ms or measures (m5-m9, the last measure whole)");
+        cmd->add_option("--repeat", o->repeat, "Passes of the loop (default: until stopped)")->check(CLI::Range(1, 100000));
+        cmd->add_option("--count-in", o->countIn, "Measures of clicks before a play from the start or the loop's start")
+            ->check(CLI::Range(0, 2));
         cmd->callback([&ctx, o, portOpt] {
             auto doc = OpenDocument(ctx, o->file);
             std::signal(SIGINT, OnSignal);

@@ -85,8 +85,8 @@ private:
     int last_ = -1;
 };
 
-int Render(lv::Song& song, const std::string& out, const std::string& soundFontGiven, int rate, std::int32_t from,
-           std::int32_t to, bool reverb, bool chorus, int tempo, lv::Language lang)
+int Render(lv::Song& song, const std::string& out, const std::string& soundFontGiven, int rate,
+           const lv::RenderRange& range, bool reverb, bool chorus, lv::Language lang)
 {
     const std::string soundFont = ChooseSoundFont(soundFontGiven);
     if (soundFont.empty()) {
@@ -116,7 +116,7 @@ int Render(lv::Song& song, const std::string& out, const std::string& soundFontG
         ProgressBar bar(::isatty(STDERR_FILENO) == 1);
         StoppableSink sink(writer);
         const auto progress = [&bar](double share) { bar.Show(share); };
-        const bool ok = lv::RenderSong(song, *instrument, {from, to, tempo}, sink, stats, progress);
+        const bool ok = lv::RenderSong(song, *instrument, range, sink, stats, progress);
         bar.Done();
         if (gStopSignal != 0)
             std::fprintf(stderr, "%s: interrupted, nothing written\n", out.c_str());
@@ -149,6 +149,7 @@ void Register(CLI::App& app, CliContext& ctx)
         std::int32_t from = 0, to = -1;
         bool noReverb = false, noChorus = false;
         StageArgs stage;
+        MuteArgs mute;
     };
     auto o = std::make_shared<Options>();
     cmd->add_option("FILE", o->file, "MIDI file")->required();
@@ -161,13 +162,14 @@ void Register(CLI::App& app, CliContext& ctx)
     cmd->add_flag("--no-chorus", o->noChorus, "Without chorus");
     o->stage.AddTranspose(cmd);
     o->stage.AddTempo(cmd);
+    o->mute.Add(cmd);
     cmd->callback([&ctx, o] {
         auto doc = OpenDocument(ctx, o->file);
         // The synthesizer hears the notes as the player would send them; the rendering is of a copy.
         lv::Song song = doc->GetSong();
         lv::TransposeSongNotes(song, o->stage.transpose);
-        ExitCode() = Render(song, o->out, o->soundFont, o->rate, o->from, o->to, !o->noReverb, !o->noChorus,
-                            o->stage.tempo, ctx.Lang());
+        const lv::RenderRange range{o->from, o->to, o->stage.tempo, o->mute.Muted(doc->GetSong())};
+        ExitCode() = Render(song, o->out, o->soundFont, o->rate, range, !o->noReverb, !o->noChorus, ctx.Lang());
     });
 }
 

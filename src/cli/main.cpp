@@ -4,6 +4,7 @@
 
 #include "CliCommon.h"
 #include "document/DataFolders.h"
+#include "melody/MelodyDetection.h"
 #include "song/MidiError.h"
 
 namespace lvcli {
@@ -40,6 +41,17 @@ std::unique_ptr<lv::SongDocument> MakeDocument(const CliContext& ctx)
     doc->Settings().Reading = ctx.tolerant ? lv::ReadMode::Tolerant : lv::ReadMode::Strict;
     doc->Patches().LoadVoiceFiles(lv::VoiceFolders(LYRA_DATA_DIR));
     return doc;
+}
+
+std::array<bool, 16> MuteArgs::Muted(const lv::Song& song) const
+{
+    std::array<bool, 16> muted{};
+    for (int ch : channels)
+        muted[std::size_t(ch - 1)] = true;
+    if (melody)
+        if (const std::optional<int> sings = lv::DetectMelody(song).Channel)
+            muted[std::size_t(*sings - 1)] = true;
+    return muted;
 }
 
 std::unique_ptr<lv::SongDocument> OpenDocument(const CliContext& ctx, const std::string& path)

@@ -75,6 +75,40 @@ def check_play(path, failures, *args, from_ms=0.0, to_ms=None):
           "then the stop messages")
 
 
+def check_loop(failures, passes=10):
+    """A loop of the demo song played ten times: only the passage's own notes, each as often as
+    the passes, nothing due at or after the loop's end, and no note left sounding at a jump."""
+    start_ms, end_ms = 5000, 5600
+    with Recorder(RECORD, SERVER) as rec:
+        r = play(DEMO, "--port", rec.port, "--loop", f"{start_ms}-{end_ms}", "--repeat", str(passes), timeout=120)
+        time.sleep(0.3)
+        got = rec.messages()
+    if r.returncode != 0:
+        failures.append(f"loop: play exited {r.returncode}: {r.stderr[-500:]}")
+        return
+    passage = [d for _, d in expected_messages(DEMO, start_ms, end_ms)]
+    ons = [d for d in passage if d[0] & 0xF0 == 0x90 and d[2] > 0]
+    got_ons = [d for _, d in got if d[0] & 0xF0 == 0x90 and d[2] > 0]
+    if sorted(got_ons) != sorted(ons * passes):
+        failures.append(f"loop: {len(got_ons)} note-ons arrived, {len(ons) * passes} expected")
+    body = [d for _, d in got[:-32]]
+    sounding = {}
+    for d in body:
+        key = (d[0] & 0x0F, d[1])
+        if d[0] & 0xF0 == 0x90 and d[2] > 0:
+            sounding[key] = sounding.get(key, 0) + 1
+        elif d[0] & 0xF0 in (0x80, 0x90):
+            sounding[key] = sounding.get(key, 0) - 1
+    # Between the passes every note was released; the last pass ends with the stop messages.
+    last_pass_ons = {(d[0] & 0x0F, d[1]) for d in ons}
+    hanging = {k: v for k, v in sounding.items() if v > (1 if k in last_pass_ons else 0)}
+    if hanging:
+        failures.append(f"loop: notes left sounding at a jump: {hanging}")
+    if [d for _, d in got[-32:]] != stop_messages():
+        failures.append("loop: the recording does not end with the stop messages")
+    print(f"loop of {passes} passes: {len(got_ons)} note-ons, only the passage's, none left sounding")
+
+
 def check_stops_under_load(failures, rounds=12):
     """Plays stopped at random moments while two busy loops keep both cores busy."""
     busy = [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(2)]
@@ -123,6 +157,7 @@ def main():
             check_play(small, failures)
         check_play(DEMO, failures)
         check_play(DEMO, failures, "--from", "5000", "--to", "9000", from_ms=5000, to_ms=9000)
+        check_loop(failures)
         check_stops_under_load(failures)
         for f in failures:
             print("FAIL:", f)

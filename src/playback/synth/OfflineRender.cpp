@@ -126,7 +126,8 @@ bool RenderSong(const Song& song, FluidInstrument& instrument, const RenderRange
         const auto& list = song.MidiTrack[t].Events;
         for (std::size_t i = 1; i < list.size(); ++i) {
             const TypMidiEvent& e = list[i];
-            if (!Sendable(e) || e.TimePosition < from || e.TimePosition > end)
+            if (!Sendable(e) || e.TimePosition < from || e.TimePosition > end
+                || (CarriesNote(e.Command) && range.Muted[midi::ChannelOf(e.Command)]))
                 continue;
             const double ms = std::max(ExactTimeMs(song, e.Position), double(from));
             events.push_back({(ms - from) * framesPerSongMs, &e});

@@ -5,6 +5,7 @@
 // (TailGate: below -90 dBFS for 100 ms, at most 10 s).
 //
 // Threading: one thread; the instrument belongs to the renderer for the whole run.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +27,7 @@ struct RenderRange {
     std::int32_t FromMs = 0;
     std::int32_t ToMs = -1; // < 0: the song's end
     int TempoPercent = 100; // the song's time stretched or compressed, 50 ... 200
+    std::array<bool, 16> Muted{}; // channels whose notes are left out (the mixer's mute)
 };
 
 struct RenderStats {
