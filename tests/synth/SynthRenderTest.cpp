@@ -12,6 +12,7 @@
 #include "AudioFileWriter.h"
 #include "FluidInstrument.h"
 #include "MidiBytes.h"
+#include "ScratchDir.h"
 #include "OfflineRender.h"
 #include "SoundFontSearch.h"
 #include "SoundFontSynth.h"
@@ -291,7 +292,8 @@ TEST(OfflineRender, FromStartsWithTheChaseStateAndWritesAWav)
     EXPECT_LT(Distance(a, b), 1.0);
 
     // Through libsndfile into a file, read back.
-    const std::string path = (std::filesystem::temp_directory_path() / "lyravane-render-test.wav").string();
+    const lvtest::ScratchDir scratch;
+    const std::string path = scratch.File("render.wav");
     lv::AudioFileWriter writer;
     ASSERT_TRUE(writer.Open(path, 44100)) << writer.Error();
     ASSERT_TRUE(writer.Write(whole.sink.samples.data(), whole.sink.Frames()));
@@ -299,7 +301,6 @@ TEST(OfflineRender, FromStartsWithTheChaseStateAndWritesAWav)
     const auto size = std::filesystem::file_size(path);
     EXPECT_GE(size, whole.sink.Frames() * 4) << "16-bit stereo";
     EXPECT_LT(size, whole.sink.Frames() * 4 + 256) << "and a header";
-    std::filesystem::remove(path);
     EXPECT_EQ(lv::AudioFileWriter::FormatForPath("x.mp3"), 0);
     EXPECT_NE(lv::AudioFileWriter::FormatForPath("x.FLAC"), 0);
 }
@@ -309,14 +310,14 @@ TEST(AudioFileWriter, SixteenBitFilesRoundToTheNearestStepAndClip)
     // Below -90 dBFS (a step is -90.3 dBFS) a sample is at most one step from silence, on
     // either side; loud ones are clipped.
     const std::vector<float> frames = {-3.1e-5f, 3.1e-5f, -1e-6f, 1e-6f, 0.5f, -0.5f, 1.5f, -1.5f};
-    const std::string path = (std::filesystem::temp_directory_path() / "lyravane-rounding-test.wav").string();
+    const lvtest::ScratchDir scratch;
+    const std::string path = scratch.File("rounding.wav");
     lv::AudioFileWriter writer;
     ASSERT_TRUE(writer.Open(path, 44100)) << writer.Error();
     ASSERT_TRUE(writer.Write(frames.data(), frames.size() / 2));
     ASSERT_TRUE(writer.Commit()) << writer.Error();
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
     const std::size_t data = bytes.find("data");
     ASSERT_NE(data, std::string::npos);
     ASSERT_GE(bytes.size(), data + 8 + frames.size() * 2);
@@ -330,9 +331,9 @@ TEST(AudioFileWriter, SixteenBitFilesRoundToTheNearestStepAndClip)
 
 TEST(SoundFontErrors, MissingOrNotASoundFontGivesAClearMessage)
 {
-    const std::string dir = std::filesystem::temp_directory_path().string();
-    const std::string missing = dir + "/no-such-soundfont.sf2";
-    const std::string text = dir + "/lyravane-not-a-soundfont.sf2";
+    const lvtest::ScratchDir scratch;
+    const std::string missing = scratch.File("no-such-soundfont.sf2");
+    const std::string text = scratch.File("not-a-soundfont.sf2");
     std::ofstream(text) << "This is a text file, not a SoundFont.\n";
     std::string error;
     lv::SynthConfig config;

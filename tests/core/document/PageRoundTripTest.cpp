@@ -5,6 +5,7 @@
 
 #include "FileBytes.h"
 #include "MidiBytes.h"
+#include "ScratchDir.h"
 
 #include "document/SongDocument.h"
 #include "lyrics/HyphenArray.h"
@@ -38,7 +39,8 @@ RoundTrip SaveAndReopen(const std::vector<std::string>& lyrics, const std::strin
     doc.Settings().LyricsEncoding = encoding;
     doc.OpenBytes("song.mid", lvtest::AsString(lvtest::Smf(0, 480, {t})));
     RoundTrip r{{doc.PageText(), doc.GetSong().LyricsEncoding}, {}, {}};
-    const std::string path = (std::filesystem::temp_directory_path() / "lv-page-round-trip.mid").string();
+    const lvtest::ScratchDir scratch;
+    const std::string path = scratch.File("saved.mid");
     for (const MidiSaveFormat format : {MidiSaveFormat::Format0, MidiSaveFormat::Format1}) {
         EXPECT_TRUE(doc.SaveMidi(path, format).Ok());
         r.saved.push_back(lvtest::ReadFileBytes(path));
@@ -46,7 +48,6 @@ RoundTrip SaveAndReopen(const std::vector<std::string>& lyrics, const std::strin
         back.OpenBytes("song.mid", r.saved.back());
         r.reopened.push_back({back.PageText(), back.GetSong().LyricsEncoding});
     }
-    std::filesystem::remove(path);
     return r;
 }
 
@@ -102,10 +103,10 @@ TEST(PageRoundTrip, TheEncodingIsNamedOnlyWhereTheBytesWouldBeReadOtherwise)
     for (const TMyTrack& trk : doc.GetSong().MidiTrack)
         for (const TypMidiEvent& e : trk.Events)
             EXPECT_EQ(e.Meta.find("LyricsEncoding"), std::string::npos);
-    const std::string path = (std::filesystem::temp_directory_path() / "lv-page-round-trip-2.mid").string();
+    const lvtest::ScratchDir scratch;
+    const std::string path = scratch.File("again.mid");
     ASSERT_TRUE(doc.SaveMidi(path, MidiSaveFormat::Format1).Ok());
     const std::string again = lvtest::ReadFileBytes(path);
-    std::filesystem::remove(path);
     EXPECT_EQ(again, chosen.saved[1]);
 }
 

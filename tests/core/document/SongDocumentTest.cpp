@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "MidiBytes.h"
+#include "ScratchDir.h"
 #include "document/SongDocument.h"
 #include "song/MidiError.h"
 
@@ -94,15 +95,14 @@ TEST(RecentFiles, NewestFirstNineAtMostCaseInsensitive)
 
 TEST(RecentFiles, LoadingDropsFilesThatNoLongerExist)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "lyravane-recent-test";
-    std::filesystem::create_directories(dir);
+    const lvtest::ScratchDir scratch;
+    const auto& dir = scratch.path;
     const std::string kept = (dir / "kept.mid").string();
     std::ofstream(kept) << "x";
     RecentFiles recent;
     recent.LoadJoined(kept + "\t" + (dir / "gone.mid").string() + "\t");
     ASSERT_EQ(recent.Entries().size(), 1u);
     EXPECT_EQ(recent.Entries()[0], kept);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(RecentFiles, AStoredListOfTwelveLoadsAsTheFirstNine)
@@ -119,8 +119,8 @@ TEST(RecentFiles, AStoredListOfTwelveLoadsAsTheFirstNine)
 
 TEST(SongDocument, SavedSongReopensWithTheSamePageAndTextExportMatchesIt)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "lyravane-doc-save-test";
-    std::filesystem::create_directories(dir);
+    const lvtest::ScratchDir scratch;
+    const auto& dir = scratch.path;
     SongDocument doc;
     doc.OpenBytes("/songs/hello.mid", AsString(LyricSong()));
     for (MidiSaveFormat format : {MidiSaveFormat::Format0, MidiSaveFormat::Format1}) {
@@ -138,7 +138,6 @@ TEST(SongDocument, SavedSongReopensWithTheSamePageAndTextExportMatchesIt)
     EXPECT_EQ(written, doc.ExportText(SongDocument::TextFormat::Plain));
     EXPECT_EQ(written, "Hello world\n\nGoodbye\n");
     EXPECT_EQ(doc.ExportText(SongDocument::TextFormat::ChordPro).substr(0, 15), "{title: hello}\n");
-    std::filesystem::remove_all(dir);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "ScratchDir.h"
 #include "DecodeHelpers.h"
 #include "song/MidiWriter.h"
 #include "song/XfChords.h"
@@ -420,21 +421,12 @@ TEST(MidiWriter, EventsOutOfOrderOrBeforeTheStartAreWrittenInOrder)
 
 namespace {
 
-struct ScratchDir {
-    fs::path path;
-    ScratchDir()
-    {
-        path = fs::temp_directory_path() /
-               ("lv-writer-" + std::to_string(std::random_device{}()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~ScratchDir()
+// A test may take the folder's permissions away: they come back before it goes.
+struct WriterScratch : lvtest::ScratchDir {
+    ~WriterScratch()
     {
         std::error_code ec;
         fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path, ec);
     }
     std::vector<std::string> Names() const
     {
@@ -456,7 +448,7 @@ std::string ReadFile(const fs::path& p)
 
 TEST(MidiWriterSave, ReplacesTheTargetAndLeavesNoTemporaryFile)
 {
-    ScratchDir dir;
+    WriterScratch dir;
     const fs::path target = dir.path / "Lied.mid";
     std::ofstream(target) << "old";
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
@@ -474,7 +466,7 @@ TEST(MidiWriterSave, ReplacesTheTargetAndLeavesNoTemporaryFile)
 
 TEST(MidiWriterSave, MissingFolderIsReportedInBothLanguages)
 {
-    ScratchDir dir;
+    WriterScratch dir;
     auto song = Decode(SingleTrackSong());
     const std::string target = (dir.path / "nicht-da" / "x.mid").string();
     const MidiSaveResult de = SaveMidiFile(target, *song, MidiSaveFormat::Format0, Language::German);
@@ -495,7 +487,7 @@ TEST(MidiWriterSave, MissingFolderIsReportedInBothLanguages)
 #ifndef _WIN32
 TEST(MidiWriterSave, FullDiskLeavesTheOldFileUntouched)
 {
-    ScratchDir dir;
+    WriterScratch dir;
     const fs::path target = dir.path / "song.mid";
     const std::string old(300, 'o');
     std::ofstream(target, std::ios::binary) << old;
@@ -560,7 +552,7 @@ MidiSaveResult SaveWithoutPrivileges(const std::function<MidiSaveResult()>& save
 
 TEST(MidiWriterSave, ReadOnlyFolderIsReported)
 {
-    ScratchDir dir;
+    WriterScratch dir;
     const fs::path target = dir.path / "song.mid";
     std::ofstream(target) << "old";
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
@@ -577,7 +569,7 @@ TEST(MidiWriterSave, ReadOnlyFolderIsReported)
 
 TEST(MidiWriterSave, SavingThroughALinkKeepsTheLinkAndWritesItsTarget)
 {
-    ScratchDir dir;
+    WriterScratch dir;
     fs::create_directories(dir.path / "songs");
     const fs::path real = dir.path / "songs" / "real.mid";
     std::ofstream(real) << "old";
@@ -638,7 +630,7 @@ TEST(MidiWriterPeer, MidoReadsEverySavedFile)
         std::system((std::string(kPython) + " -c 'import mido' >/dev/null 2>&1").c_str()) != 0)
         GTEST_SKIP() << "python3-mido is not installed";
 
-    ScratchDir dir;
+    WriterScratch dir;
     int saved = 0;
     for (const Bytes& fixture : {RichSong(), SingleTrackSong()})
         for (MidiSaveFormat format : {MidiSaveFormat::Format0, MidiSaveFormat::Format1}) {

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "ScratchDir.h"
 #include "SharedData.h"
 #include "song/PatchTables.h"
 
@@ -25,22 +26,7 @@ std::string ReadText(const fs::path& path)
 }
 
 // A scratch folder under the system's temp folder, removed again at the end of the test.
-struct ScratchDir {
-    fs::path path;
-    ScratchDir()
-    {
-        path = fs::temp_directory_path() /
-               ("lv-patches-" + std::to_string(std::random_device{}()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~ScratchDir() { fs::remove_all(path); }
-    void Write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(path / name, std::ios::binary) << text;
-    }
-};
+using lvtest::ScratchDir;
 
 struct LookupCase {
     const char* what;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "MidiBytes.h"
+#include "ScratchDir.h"
 #include "chordimport/ImportSession.h"
 #include "document/SongDocument.h"
 #include "song/MidiVocabulary.h"
@@ -48,11 +49,11 @@ TEST(DocumentTranspose, PageKeyAndSaveFollowTheTransposition)
 
     // Saving transposed writes notes (not the drum), chord line and key; the song in memory stays.
     doc.SetTransposition(2);
-    const auto path = std::filesystem::temp_directory_path() / "lv_transposed_save.mid";
-    ASSERT_TRUE(doc.SaveMidi(path.string(), MidiSaveFormat::Format0, true).Ok());
+    const lvtest::ScratchDir scratch;
+    const std::string path = scratch.File("transposed.mid");
+    ASSERT_TRUE(doc.SaveMidi(path, MidiSaveFormat::Format0, true).Ok());
     SongDocument back;
-    back.Open(path.string());
-    std::filesystem::remove(path);
+    back.Open(path);
     EXPECT_NE(back.PageText().find("G    D/F# Em"), std::string::npos) << back.PageText();
     EXPECT_EQ(back.SongKey(), "G");
     std::vector<int> notes;
