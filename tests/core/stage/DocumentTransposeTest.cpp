@@ -65,9 +65,9 @@ TEST(DocumentTranspose, PageKeyAndSaveFollowTheTransposition)
     EXPECT_EQ(doc.SongKey(), "F");
 
     // Saved without transposing: the song's own chords, even while the page shows others.
-    ASSERT_TRUE(doc.SaveMidi(path.string(), MidiSaveFormat::Format0, false).Ok());
+    ASSERT_TRUE(doc.SaveMidi(path, MidiSaveFormat::Format0, false).Ok());
     SongDocument plain;
-    plain.Open(path.string());
+    plain.Open(path);
     std::filesystem::remove(path);
     EXPECT_EQ(plain.PageText(), original);
 }
