@@ -57,7 +57,8 @@ Playback::Playback(QWidget& window, SettingsStore& settings, lv::Language lang, 
 Playback::~Playback()
 {
     session_->SetOnEnded({});
-    session_->Stop();
+    if (session_->Snapshot().Playing)
+        session_->Stop();
     synth_.reset();
     session_.reset();
 }

@@ -29,7 +29,9 @@ PlaybackSession::PlaybackSession(std::unique_ptr<OutputSystem> outputs, const Se
 // the synthesizer's stream first, then the port.
 PlaybackSession::~PlaybackSession()
 {
-    player_.Stop();
+    // A stopped player is left alone: stopping it again would rewind the song, which may be gone.
+    if (player_.Snapshot().Playing)
+        player_.Stop();
     thread_.reset();
     player_.SetSink(nullptr);
     player_.SetSong(nullptr);

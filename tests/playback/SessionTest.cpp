@@ -59,7 +59,7 @@ Bytes OneNote()
 
 struct SessionRig {
     explicit SessionRig(std::vector<lv::RawPort> ports)
-        : session(std::make_unique<FakeOutputs>(clock, std::move(ports), made), Options()), doc(LoadSong(OneNote()))
+        : doc(LoadSong(OneNote())), session(std::make_unique<FakeOutputs>(clock, std::move(ports), made), Options())
     {
         session.FindPorts();
         session.SetSong(&doc->GetSong());
@@ -72,8 +72,8 @@ struct SessionRig {
     }
     lv::VirtualClock clock;
     std::map<std::string, std::unique_ptr<RecordingSink>> made;
+    std::unique_ptr<lv::SongDocument> doc; // outlives the session that plays it
     lv::PlaybackSession session;
-    std::unique_ptr<lv::SongDocument> doc;
 };
 
 TEST(PlaybackSession, TheSavedNameChoosesThePortElseTheFirstInNameOrder)
