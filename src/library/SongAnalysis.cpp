@@ -3,9 +3,9 @@
 #include <bitset>
 #include <exception>
 
-#include "library/MelodyChannel.h"
 #include "library/PathText.h"
 #include "library/SongNames.h"
+#include "melody/MelodyDetection.h"
 #include "song/MidiError.h"
 #include "stage/ChordTranspose.h"
 
@@ -26,7 +26,7 @@ void DescribeSong(const Song& song, SongRecord& r)
     r.LengthMs = song.SongLength;
     r.XfChords = song.XF_Present;
     r.Channels = ChannelsWithNotes(song);
-    r.MelodyChannel = MelodyChannelOfSong(song);
+    r.MelodyChannel = DetectMelody(song).Channel;
 }
 
 } // namespace

@@ -28,7 +28,7 @@ struct SongRecord {
     std::optional<std::int32_t> LengthMs;
     bool XfChords = false;
     std::optional<int> Channels;      // MIDI channels that sound notes
-    std::optional<int> MelodyChannel; // 1-16, where the melody detection names one
+    std::optional<int> MelodyChannel; // 1-16: the channel that sings the words, where one does
     bool Failed = false;
     std::string Error;                // why the file could not be read, in the scan's language
 };

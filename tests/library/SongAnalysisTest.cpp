@@ -118,6 +118,14 @@ TEST(SongAnalysis, DescribesKeyTempoMeterLengthAndLanguage)
     EXPECT_FALSE(r.MelodyChannel.has_value());
 }
 
+TEST(SongAnalysis, TheChannelThatSingsTheWordsIsTheMelody)
+{
+    // The fixture's melody track plays a note under every word on channel 1.
+    const SongRecord sung = Analyse(SongBytes({"", Line({"a", "ma", "zing", "grace", "how", "sweet", "the", "sound"})}));
+    EXPECT_EQ(sung.MelodyChannel, 1);
+    EXPECT_FALSE(Analyse(SongBytes({"", {}})).MelodyChannel.has_value()) << "no words, no melody";
+}
+
 TEST(SongAnalysis, WithoutKeySignatureTheKeyIsUnknown)
 {
     EXPECT_FALSE(Analyse(SongBytes({"", Line({"a", "b"})})).Key.has_value());
