@@ -6,7 +6,8 @@
 #include "CliImport.h"
 #include "demo/DemoSong.h"
 #ifdef LYRA_HAVE_PDF
-#include "CliPdf.h"
+#include "CliMedia.h"
+#include "lyrics/ChordLines.h"
 #endif
 
 namespace lvcli {
@@ -76,7 +77,14 @@ void Register(CLI::App& app, CliContext& ctx)
             doc->SetTransposition(stage->transpose);
 #ifdef LYRA_HAVE_PDF
             if (*format == "pdf") {
-                Report(lv::WriteFileReplacing(*out, ChordSheetPdfBytes(*doc, ctx.Lang()), ctx.Lang()));
+                const MediaCalls* media = Media();
+                if (!media) {
+                    ExitCode() = 2;
+                    return;
+                }
+                const std::string pdf =
+                    media->ChordSheetPdf(lv::PageLines(doc->GetSong()), doc->GetSong().MidiFileName, ctx.Lang());
+                Report(lv::WriteFileReplacing(*out, pdf, ctx.Lang()));
                 return;
             }
 #endif

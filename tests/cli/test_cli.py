@@ -45,6 +45,18 @@ def run(*args):
     return subprocess.run([CLI, *args], capture_output=True, text=True)
 
 
+class StartCli(unittest.TestCase):
+    """A command that needs neither sound nor printing starts without the heavy libraries: those
+    live in the media module beside the program, loaded by ports, play, render and PDF export."""
+
+    def test_the_program_itself_links_no_sound_midi_or_qt_library(self):
+        linked = subprocess.run(["ldd", CLI], capture_output=True, text=True, check=True).stdout
+        for heavy in ("fluidsynth", "rtaudio", "rtmidi", "jack", "pulse", "Qt6", "sndfile", "asound"):
+            self.assertNotIn(heavy, linked)
+        module = os.path.join(os.path.dirname(CLI), "liblyravane-cli-media.so")
+        self.assertTrue(os.path.exists(module))
+
+
 class SongCli(unittest.TestCase):
     """info, mtc and ticks on a small two-track song."""
 

@@ -1,5 +1,5 @@
 // The session and the synthesizer's route for `ports`, `play` and `render`.
-#include "CliSynth.h"
+#include "Session.h"
 
 #include <filesystem>
 #include <iostream>

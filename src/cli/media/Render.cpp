@@ -9,8 +9,9 @@
 #include <cstdio>
 
 #include "AudioFileWriter.h"
-#include "CliCommon.h"
-#include "CliSynth.h"
+#include "CliMedia.h"
+#include "MediaCalls.h"
+#include "Session.h"
 #include "OfflineRender.h"
 #include "SoundFontSynth.h"
 #include "stage/NoteTranspose.h"
@@ -140,41 +141,17 @@ int Render(lv::Song& song, const std::string& out, const std::string& soundFontG
     return 0;
 }
 
-void Register(CLI::App& app, CliContext& ctx)
+} // namespace
+
+int RenderCommand(const CliContext& ctx, const RenderOptions& o)
 {
-    auto* cmd = app.add_subcommand("render", "Render a song through the SoundFont synthesizer into a .wav, .flac or .ogg file");
-    struct Options {
-        std::string file, out, soundFont;
-        int rate = 44100;
-        std::int32_t from = 0, to = -1;
-        bool noReverb = false, noChorus = false;
-        StageArgs stage;
-        MuteArgs mute;
-    };
-    auto o = std::make_shared<Options>();
-    cmd->add_option("FILE", o->file, "MIDI file")->required();
-    cmd->add_option("OUT", o->out, "Audio file to write (.wav, .flac or .ogg)")->required();
-    cmd->add_option("--soundfont", o->soundFont, "SoundFont (.sf2/.sf3); default: the search list");
-    cmd->add_option("--rate", o->rate, "Sample rate")->check(CLI::IsMember({44100, 48000}))->capture_default_str();
-    cmd->add_option("--from", o->from, "Start at this song time (ms)");
-    cmd->add_option("--to", o->to, "End at this song time (ms); the tail follows");
-    cmd->add_flag("--no-reverb", o->noReverb, "Without reverb");
-    cmd->add_flag("--no-chorus", o->noChorus, "Without chorus");
-    o->stage.AddTranspose(cmd);
-    o->stage.AddTempo(cmd);
-    o->mute.Add(cmd);
-    cmd->callback([&ctx, o] {
-        auto doc = OpenDocument(ctx, o->file);
-        // The synthesizer hears the notes as the player would send them; the rendering is of a copy.
-        lv::Song song = doc->GetSong();
-        lv::TransposeSongNotes(song, o->stage.transpose);
-        const lv::RenderRange range{o->from, o->to, o->stage.tempo, o->mute.Muted(doc->GetSong())};
-        ExitCode() = Render(song, o->out, o->soundFont, o->rate, range, !o->noReverb, !o->noChorus, ctx.Lang());
-    });
+    auto doc = OpenDocument(ctx, o.file);
+    // The synthesizer hears the notes as the player would send them; the rendering is of a copy.
+    lv::Song song = doc->GetSong();
+    lv::TransposeSongNotes(song, o.stage.transpose);
+    const lv::RenderRange range{o.from, o.to, o.stage.tempo, o.mute.Muted(doc->GetSong())};
+    return Render(song, o.out, o.soundFont, o.rate, range, !o.noReverb, !o.noChorus, ctx.Lang());
 }
 
-const RegisterCommand reg(&Register);
-
-} // namespace
 } // namespace lvcli
 #endif

@@ -1,5 +1,5 @@
-// Commands that play: ports (the MIDI destinations) and play (a song in real time, to a port or
-// through the software synthesizer), both through the playback session.
+// ports (the MIDI destinations) and play (a song in real time, to a port or through the software
+// synthesizer), both through the playback session.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -9,9 +9,10 @@
 #include <mutex>
 #include <thread>
 
-#include "CliCommon.h"
-#include "CliSynth.h"
-#include "CliTiming.h"
+#include "CliMedia.h"
+#include "MediaCalls.h"
+#include "Session.h"
+#include "Timing.h"
 #include "PlaybackSession.h"
 #include "PortList.h"
 #include "lyrics/SyllableHighlight.h"
@@ -83,17 +84,6 @@ void ShowWhilePlaying(const lv::SongDocument& doc, lv::PlaybackSession& session)
     }
 }
 
-struct PlayOptions {
-    std::string file, port, soundFont, audioDevice;
-    std::int32_t from = 0, to = -1;
-    std::int64_t lookAhead = lv::kDefaultLookAheadMs;
-    bool timing = false, noReverb = false, noChorus = false;
-    std::string loop;
-    int repeat = -1, countIn = 0;
-    StageArgs stage;
-    MuteArgs mute;
-};
-
 // Plays through the session's chosen output until the end, --to, or a signal; always ends with
 // all sound off and all notes off on the 16 channels.
 int Play(lv::SongDocument& doc, lv::PlaybackSession& session, const PlayOptions& o, const std::string& destination)
@@ -158,97 +148,66 @@ void LetTheTailRingOut(lv::PlaybackSession& session)
 }
 #endif
 
-void Register(CLI::App& app, CliContext& ctx)
+} // namespace
+
+int PortsCommand(const CliContext& ctx)
 {
-    {
-        auto* cmd = app.add_subcommand("ports", "List the MIDI destinations in their list order (JSON)");
-        cmd->callback([&ctx] {
-            json out = json::array();
-            const auto session = MakeSession(ctx.Lang());
-            for (const auto& e : session->Destinations())
-                out.push_back({{"name", e.Name}, {"api", e.Api}, {"deviceId", e.DeviceID}});
+    json out = json::array();
+    const auto session = MakeSession(ctx.Lang());
+    for (const auto& e : session->Destinations())
+        out.push_back({{"name", e.Name}, {"api", e.Api}, {"deviceId", e.DeviceID}});
 #ifdef LYRA_HAVE_SYNTH
-            if (SynthesizerAvailable())
-                out.push_back({{"name", SynthName()}, {"api", "FluidSynth"}, {"deviceId", lv::kSynthDeviceId}});
+    if (SynthesizerAvailable())
+        out.push_back({{"name", SynthName()}, {"api", "FluidSynth"}, {"deviceId", lv::kSynthDeviceId}});
 #endif
-            PrintJson(out);
-        });
-    }
-    {
-        auto* cmd = app.add_subcommand("play", "Play a song in real time to a MIDI port or the SoundFont synthesizer");
-        auto o = std::make_shared<PlayOptions>();
-        cmd->add_option("FILE", o->file, "MIDI file")->required();
-        auto* portOpt = cmd->add_option("--port", o->port, "Destination name as `ports` lists it (default: the first)");
-        cmd->add_option("--from", o->from, "Start at this song time (ms)");
-        cmd->add_option("--to", o->to, "Stop at this song time (ms); nothing due at or after it is sent");
-        cmd->add_flag("--timing", o->timing,
-                      "Play to a null sink and print how late the events went out (JSON)");
-        cmd->add_option("--soundfont", o->soundFont, "SoundFont of the synthesizer (.sf2/.sf3)");
-        cmd->add_option("--audio-device", o->audioDevice, "Audio device of the synthesizer (default: the first)");
-        cmd->add_flag("--no-reverb", o->noReverb, "Synthesizer without reverb");
-        cmd->add_flag("--no-chorus", o->noChorus, "Synthesizer without chorus");
-        cmd->add_option("--look-ahead", o->lookAhead,
-                        "How far ahead (ms) JACK ports and the synthesizer get the events (20 ... 2000)")
-            ->check(CLI::Range(20, 2000))
-            ->capture_default_str();
-        o->stage.AddTranspose(cmd);
-        o->stage.AddTempo(cmd);
-        o->mute.Add(cmd);
-        cmd->add_option("--loop", o->loop,
-                        "Play the passage A-B again and again: song times in ms or measures (m5-m9, the last measure whole)");
-        cmd->add_option("--repeat", o->repeat, "Passes of the loop (default: until stopped)")->check(CLI::Range(1, 100000));
-        cmd->add_option("--count-in", o->countIn, "Measures of clicks before a play from the start or the loop's start")
-            ->check(CLI::Range(0, 2));
-        cmd->callback([&ctx, o, portOpt] {
-            auto doc = OpenDocument(ctx, o->file);
-            std::signal(SIGINT, OnSignal);
-            std::signal(SIGTERM, OnSignal);
-            if (o->timing) {
-                PrintJson(RunTiming(doc->GetSong(), o->from, o->to, o->stage.transpose, o->stage.tempo));
-                return;
-            }
-            auto session = MakeSession(ctx.Lang(), o->lookAhead);
-            // The synthesizer when it is named, or when no port exists to be the default.
-            const bool toSynth = portOpt->count() > 0 ? o->port == SynthName() : session->Destinations().empty();
-            if (toSynth) {
-#ifdef LYRA_HAVE_SYNTH
-                SynthOptions so;
-                so.soundFont = o->soundFont;
-                so.audioDevice = o->audioDevice;
-                so.reverb = !o->noReverb;
-                so.chorus = !o->noChorus;
-                if ((ExitCode() = UseSynthesizer(*session, so)) != 0)
-                    return;
-                ExitCode() = Play(*doc, *session, *o, SynthName());
-                LetTheTailRingOut(*session);
-#else
-                std::cerr << (portOpt->count() > 0 ? "This build has no software synthesizer.\n"
-                                                   : "No MIDI output port found.\n");
-                ExitCode() = 2;
-#endif
-                return;
-            }
-            const auto& list = session->Destinations();
-            if (list.empty()) {
-                std::cerr << "No MIDI output port found.\n";
-                ExitCode() = 2;
-                return;
-            }
-            const int index = portOpt->count() > 0 ? lv::FindDestination(list, o->port) : 0;
-            if (index < 0) {
-                std::cerr << "Unknown MIDI port: " << o->port << "\nAvailable ports:\n";
-                for (const auto& e : list)
-                    std::cerr << "  " << e.Name << '\n';
-                ExitCode() = 2;
-                return;
-            }
-            session->ChooseDestination(index);
-            ExitCode() = Play(*doc, *session, *o, list[std::size_t(index)].Name);
-        });
-    }
+    PrintJson(out);
+    return 0;
 }
 
-const RegisterCommand reg(&Register);
+int PlayCommand(const CliContext& ctx, const PlayOptions& options)
+{
+    const PlayOptions* o = &options;
+    auto doc = OpenDocument(ctx, o->file);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    if (o->timing) {
+        PrintJson(RunTiming(doc->GetSong(), o->from, o->to, o->stage.transpose, o->stage.tempo));
+        return 0;
+    }
+    auto session = MakeSession(ctx.Lang(), o->lookAhead);
+    // The synthesizer when it is named, or when no port exists to be the default.
+    const bool toSynth = o->portGiven ? o->port == SynthName() : session->Destinations().empty();
+    if (toSynth) {
+#ifdef LYRA_HAVE_SYNTH
+        SynthOptions so;
+        so.soundFont = o->soundFont;
+        so.audioDevice = o->audioDevice;
+        so.reverb = !o->noReverb;
+        so.chorus = !o->noChorus;
+        if (const int failed = UseSynthesizer(*session, so); failed != 0)
+            return failed;
+        const int code = Play(*doc, *session, *o, SynthName());
+        LetTheTailRingOut(*session);
+        return code;
+#else
+        std::cerr << (o->portGiven ? "This build has no software synthesizer.\n" : "No MIDI output port found.\n");
+        return 2;
+#endif
+    }
+    const auto& list = session->Destinations();
+    if (list.empty()) {
+        std::cerr << "No MIDI output port found.\n";
+        return 2;
+    }
+    const int index = o->portGiven ? lv::FindDestination(list, o->port) : 0;
+    if (index < 0) {
+        std::cerr << "Unknown MIDI port: " << o->port << "\nAvailable ports:\n";
+        for (const auto& e : list)
+            std::cerr << "  " << e.Name << '\n';
+        return 2;
+    }
+    session->ChooseDestination(index);
+    return Play(*doc, *session, *o, list[std::size_t(index)].Name);
+}
 
-} // namespace
 } // namespace lvcli

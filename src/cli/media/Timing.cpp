@@ -1,4 +1,4 @@
-#include "CliTiming.h"
+#include "Timing.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
-// Playing from the command line: the session on the system's outputs, the SoundFont search, and
-// the synthesizer as a destination.
+// The media module's session on the system's outputs, the SoundFont search, and the synthesizer
+// as a destination.
 #include <cstdint>
 #include <memory>
 #include <string>
