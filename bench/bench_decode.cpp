@@ -6,6 +6,7 @@
 #include "DenseSong.h"
 #include "song/MidiDecoder.h"
 #include "song/PatchTables.h"
+#include "song/TolerantRead.h"
 #include "timebase/TimeMap.h"
 
 namespace {
@@ -35,7 +36,7 @@ void DecodeOnly(benchmark::State& state, bool tolerant)
     options.Tolerant = tolerant;
     for (auto _ : state) {
         auto song = std::make_unique<lv::Song>();
-        lv::DecodeMidiData(file, *song, patches, options);
+        lv::DecodeSong(file, *song, patches, options);
         benchmark::DoNotOptimize(song->MaxSongPosition);
         state.PauseTiming();
         song.reset();

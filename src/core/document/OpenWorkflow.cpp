@@ -2,6 +2,7 @@
 
 #include "lyrics/LyricsSource.h"
 #include "song/MidiDecoder.h"
+#include "song/TolerantRead.h"
 #include "song/XfChords.h"
 #include "timebase/TimeMap.h"
 
@@ -15,7 +16,7 @@ OpenedSong OpenSongBytes(const std::string& name, const std::string& bytes, cons
     Song& song = *opened.song;
     song.MidiFileName = name;
     CheckFileLength(bytes, options.CurrLanguage);
-    DecodeMidiData(bytes, song, patches, {options.CurrLanguage, options.PrevCommandMode, options.Tolerant});
+    DecodeSong(bytes, song, patches, {options.CurrLanguage, options.PrevCommandMode, options.Tolerant});
     ChooseLyricsSource(song, {options.LyricsEncoding, options.KaraokeMarks}, options.CurrLanguage);
     BuildTimeMap(song);
     DecodeXFChords(song);

@@ -7,7 +7,6 @@
 #include "song/MidiError.h"
 #include "song/PatchTables.h"
 #include "song/SmfReader.h"
-#include "song/TolerantRead.h"
 #include "song/XfKaraoke.h"
 
 namespace lv {
@@ -321,8 +320,10 @@ void NameChannels(Song& song, const PatchTables& patches)
     }
 }
 
-void DecodeStrict(std::string_view sourceData, Song& song, const PatchTables& patches,
-                  const DecodeOptions& opt)
+} // namespace
+
+void DecodeMidiData(std::string_view sourceData, Song& song, const PatchTables& patches,
+                    const DecodeOptions& opt)
 {
     const Language lang = opt.CurrLanguage;
     Reader r(sourceData, lang);
@@ -411,29 +412,11 @@ void DecodeStrict(std::string_view sourceData, Song& song, const PatchTables& pa
     NameChannels(song, patches);
 }
 
-} // namespace
-
 void CheckFileLength(std::string_view sourceData, Language lang)
 {
     if (sourceData.size() < 24)
         throw EMidiError(Pick(lang, "Fehler in der Mididatei: Datei zu kurz!",
                               "Error: midi file too short!"));
-}
-
-void DecodeMidiData(std::string_view sourceData, Song& song, const PatchTables& patches,
-                    const DecodeOptions& opt)
-{
-    if (!opt.Tolerant) {
-        DecodeStrict(sourceData, song, patches, opt);
-        return;
-    }
-    // A file the strict read takes is read exactly so; only where it fails is the damage looked for.
-    try {
-        DecodeStrict(sourceData, song, patches, opt);
-    } catch (const EMidiError&) {
-        if (!DecodeDamaged(sourceData, song, patches, opt))
-            throw;
-    }
 }
 
 void ClearMidiMemory(Song& song)

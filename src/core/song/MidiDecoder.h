@@ -12,16 +12,16 @@ class PatchTables;
 struct DecodeOptions {
     Language CurrLanguage = Language::English;
     std::int32_t PrevCommandMode = 1; // 0: meta/sysex/system events cancel the running status
-    // A file the strict read refuses is read around its damage: every complete event before the
-    // damage in each track, the tracks after it where the chunks can still be found. The song
-    // then lists the damage (Song::Damages). A file the strict read takes comes out the same.
+    // For DecodeSong (TolerantRead.h): a file the strict read refuses is read around its damage:
+    // every complete event before the damage in each track, the tracks after it where the chunks
+    // can still be found. The song then lists the damage (Song::Damages). A file the strict read
+    // takes comes out the same.
     bool Tolerant = false;
 };
 
-// Reads a Standard MIDI File into `song` (two passes). Throws EMidiError with the user text
-// (a tolerant read too, when not even one track chunk could be read, or the header is damaged).
-// On failure `song` may hold a partly built song; callers discard it. The XF chunks after the
-// tracks are kept in song.KeptChunks.
+// Reads a Standard MIDI File strictly into `song` (two passes). Throws EMidiError with the user
+// text. On failure `song` may hold a partly built song; callers discard it. The XF chunks after
+// the tracks are kept in song.KeptChunks.
 void DecodeMidiData(std::string_view sourceData, Song& song, const PatchTables& patches,
                     const DecodeOptions& options);
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "song/MidiError.h"
 #include "song/SmfReader.h"
 #include "song/XfKaraoke.h"
 
@@ -153,6 +154,21 @@ std::string WholeEventsFile(std::string_view data, const Layout& layout)
 
 } // namespace
 
+void DecodeSong(std::string_view data, Song& song, const PatchTables& patches, const DecodeOptions& opt)
+{
+    if (!opt.Tolerant) {
+        DecodeMidiData(data, song, patches, opt);
+        return;
+    }
+    // A file the strict read takes is read exactly so; only where it fails is the damage looked for.
+    try {
+        DecodeMidiData(data, song, patches, opt);
+    } catch (const EMidiError&) {
+        if (!DecodeDamaged(data, song, patches, opt))
+            throw;
+    }
+}
+
 bool DecodeDamaged(std::string_view data, Song& song, const PatchTables& patches, const DecodeOptions& opt)
 {
     // Without a whole header nothing says what the bytes after it are.
@@ -164,9 +180,7 @@ bool DecodeDamaged(std::string_view data, Song& song, const PatchTables& patches
     if (layout.Tracks.empty() || layout.Damages.empty())
         return false;
 
-    DecodeOptions strict = opt;
-    strict.Tolerant = false;
-    DecodeMidiData(WholeEventsFile(data, layout), song, patches, strict);
+    DecodeMidiData(WholeEventsFile(data, layout), song, patches, opt);
     song.KeptChunks = ReadXfChunks(data, layout.End);
     song.Damages = std::move(layout.Damages);
     return true;

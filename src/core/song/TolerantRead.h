@@ -21,6 +21,11 @@
 
 namespace lv {
 
+// Reads a file as the open workflow asks: strictly, or with `opt.Tolerant` strictly first and, only
+// where that fails, around the damage. Throws the strict read's EMidiError when there is nothing to
+// open (a tolerant read too, when the header is damaged or not one track chunk was found).
+void DecodeSong(std::string_view data, Song& song, const PatchTables& patches, const DecodeOptions& opt);
+
 // Reads the whole events of a file the strict read refused into `song`, with song.Damages
 // listing what was left out. False (and `song` unusable) when the header is damaged or not
 // one track chunk was found: then there is nothing to open.

@@ -13,6 +13,7 @@
 #include "song/MidiError.h"
 #include "song/MidiVocabulary.h"
 #include "song/MidiWriter.h"
+#include "song/TolerantRead.h"
 
 using namespace lv;
 using namespace lvtest;
@@ -111,7 +112,7 @@ std::vector<std::string> LyricsOf(const Song& song)
 std::unique_ptr<Song> Read(const std::string& bytes, bool tolerant)
 {
     auto song = std::make_unique<Song>();
-    DecodeMidiData(bytes, *song, TestPatches(), {Language::English, 1, tolerant});
+    DecodeSong(bytes, *song, TestPatches(), {Language::English, 1, tolerant});
     return song;
 }
 
