@@ -43,7 +43,7 @@ bool LoopMarker::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-int LoopMarker::XOf(int ms) const
+QStyleOptionSlider LoopMarker::SliderOption() const
 {
     QStyleOptionSlider option;
     option.initFrom(slider_);
@@ -53,6 +53,12 @@ int LoopMarker::XOf(int ms) const
     option.sliderPosition = slider_->value();
     option.sliderValue = slider_->value();
     option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    return option;
+}
+
+int LoopMarker::XOf(int ms) const
+{
+    const QStyleOptionSlider option = SliderOption();
     const QRect groove = slider_->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider_);
     const QRect handle = slider_->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider_);
     const int span = qMax(1, groove.width() - handle.width());
@@ -66,7 +72,10 @@ void LoopMarker::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     const QColor colour = on_ ? QColor(255, 140, 0) : QColor(255, 140, 0, 110);
-    const int top = height() - kBandHeight;
+    // Just under the groove, clear of the handle's middle and inside what the panel shows.
+    const QStyleOptionSlider option = SliderOption();
+    const QRect groove = slider_->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider_);
+    const int top = qMin(groove.bottom() + 2, height() - kBandHeight - 2);
     if (a_ && b_) {
         const int left = XOf(qMin(*a_, *b_));
         const int right = XOf(qMax(*a_, *b_));
@@ -75,7 +84,8 @@ void LoopMarker::paintEvent(QPaintEvent*)
     // A and B themselves, so a single end already shows where it is.
     for (const std::optional<int>& end : {a_, b_})
         if (end)
-            painter.fillRect(QRect(XOf(*end) - kMarkWidth / 2, top - kBandHeight, kMarkWidth, 2 * kBandHeight), colour.darker(130));
+            painter.fillRect(QRect(XOf(*end) - kMarkWidth / 2, groove.top(), kMarkWidth, top + kBandHeight - groove.top()),
+                             colour.darker(130));
 }
 
 } // namespace lvapp

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QSlider;
+class QStyleOptionSlider;
 
 namespace lvapp {
 
@@ -27,6 +28,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QStyleOptionSlider SliderOption() const;
     // The x of a song time on the slider, at the middle of the handle as it would stand there.
     int XOf(int ms) const;
 

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
@@ -82,7 +83,7 @@ TMixerDock::TMixerDock(lv::Language lang, QAction* melodyMute, QWidget* parent) 
         s.Light->setStyleSheet(LightStyle(false));
         s.Name = new QLabel(strips);
         s.Name->setObjectName(StripName("Name", ch));
-        s.Name->setMinimumWidth(80);
+        s.Name->setMinimumWidth(70);
         s.Mute = StripButton(QStringLiteral("M"), Text("Stumm", "Mute"), strips);
         s.Mute->setObjectName(StripName("Mute", ch));
         s.Solo = StripButton(QStringLiteral("S"), QStringLiteral("Solo"), strips);
@@ -93,7 +94,7 @@ TMixerDock::TMixerDock(lv::Language lang, QAction* melodyMute, QWidget* parent) 
         s.Volume->setValue(100);
         s.Volume->setPageStep(10);
         s.Volume->setFocusPolicy(Qt::NoFocus);
-        s.Volume->setMinimumWidth(60);
+        s.Volume->setMinimumWidth(40);
         s.Volume->setToolTip(QStringLiteral("100 %"));
         grid->addWidget(s.Light, ch, 0);
         grid->addWidget(s.Name, ch, 1);
@@ -111,6 +112,8 @@ TMixerDock::TMixerDock(lv::Language lang, QAction* melodyMute, QWidget* parent) 
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(16, 1);
     scroll->setWidget(strips);
+    // Scrolled up and down only: the strips are never cut at the side.
+    scroll->setMinimumWidth(strips->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
     column->addWidget(scroll, 1);
     setWidget(body);
     ShowSong({}, std::nullopt);
@@ -133,7 +136,8 @@ void TMixerDock::ShowSong(const std::array<ChannelInfo, 16>& channels, std::opti
         if (melody)
             text += QStringLiteral(" \u266A");
         name->setText(text);
-        name->setToolTip(melody ? Text("Melodie", "Melody") : QString());
+        // The dock may be too narrow for a long sound name.
+        name->setToolTip(melody ? text + QLatin1String(" \u2013 ") + Text("Melodie", "Melody") : text);
         QFont font = name->font();
         font.setBold(melody);
         name->setFont(font);

@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "AppTitle.h"
@@ -23,10 +25,33 @@ TRemotePanel::TRemotePanel(lv::Language lang, RemoteInput& remote, SettingsStore
     setObjectName(QStringLiteral("GB_Remote"));
     setTitle(Text(" Fernbedienung (MIDI-Eingang) ", " Remote control (MIDI input) "));
 
-    auto* inputLabel = Named(new QLabel(Text("Eingang", "Input")), "L_RemoteInput");
+    // One row holds the input, or while learning the trigger and its command: the dialog keeps
+    // its height, which a small screen has little of.
+    auto* input = new QWidget;
+    auto* inputRow = new QHBoxLayout(input);
+    inputRow->setContentsMargins(0, 0, 0, 0);
+    inputRow->addWidget(Named(new QLabel(Text("Eingang", "Input")), "L_RemoteInput"));
     CB_RemoteInput = Named(new QComboBox, "CB_RemoteInput");
     CB_RemoteInput->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    inputRow->addWidget(CB_RemoteInput, 1);
+    auto* learn = new QWidget;
+    auto* learnRow = new QHBoxLayout(learn);
+    learnRow->setContentsMargins(0, 0, 0, 0);
+    L_RemoteTrigger = Named(new QLabel, "L_RemoteTrigger");
+    CB_RemoteCommand = Named(new QComboBox, "CB_RemoteCommand");
+    for (int c = 0; c < lv::kRemoteCommandCount; ++c)
+        CB_RemoteCommand->addItem(QString::fromStdString(lv::RemoteCommandName(lv::RemoteCommand(c), lang_)));
+    Btn_RemoteAssign = Named(new QPushButton(Text("Zuweisen", "Assign")), "Btn_RemoteAssign");
+    learnRow->addWidget(L_RemoteTrigger, 1);
+    learnRow->addWidget(CB_RemoteCommand);
+    learnRow->addWidget(Btn_RemoteAssign);
+    topRow_ = new QStackedWidget;
+    topRow_->addWidget(input);
+    topRow_->addWidget(learn);
+
     RemoteList = Named(new QListWidget, "RemoteList");
+    RemoteList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RemoteList->setTextElideMode(Qt::ElideRight);
     RemoteList->addItem(QStringLiteral("X"));
     RemoteList->setFixedHeight(3 * RemoteList->sizeHintForRow(0) + 2 * RemoteList->frameWidth());
     RemoteList->clear();
@@ -34,25 +59,16 @@ TRemotePanel::TRemotePanel(lv::Language lang, RemoteInput& remote, SettingsStore
     Btn_RemoteLearn->setCheckable(true);
     Btn_RemoteLearn->setToolTip(Text("Danach das Pedal betätigen", "Then press the pedal"));
     Btn_RemoteRemove = Named(new QPushButton(Text("Entfernen", "Remove")), "Btn_RemoteRemove");
-    L_RemoteTrigger = Named(new QLabel, "L_RemoteTrigger");
-    CB_RemoteCommand = Named(new QComboBox, "CB_RemoteCommand");
-    for (int c = 0; c < lv::kRemoteCommandCount; ++c)
-        CB_RemoteCommand->addItem(QString::fromStdString(lv::RemoteCommandName(lv::RemoteCommand(c), lang_)));
-    Btn_RemoteAssign = Named(new QPushButton(Text("Zuweisen", "Assign")), "Btn_RemoteAssign");
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(inputLabel, 0, 0);
-    grid->addWidget(CB_RemoteInput, 0, 1, 1, 2);
-    grid->addWidget(RemoteList, 1, 0, 1, 2);
+    grid->addWidget(topRow_, 0, 0, 1, 2);
+    grid->addWidget(RemoteList, 1, 0);
     auto* listButtons = new QVBoxLayout;
     listButtons->addWidget(Btn_RemoteLearn);
     listButtons->addWidget(Btn_RemoteRemove);
     listButtons->addStretch(1);
-    grid->addLayout(listButtons, 1, 2);
-    grid->addWidget(L_RemoteTrigger, 2, 0);
-    grid->addWidget(CB_RemoteCommand, 2, 1);
-    grid->addWidget(Btn_RemoteAssign, 2, 2);
-    grid->setColumnStretch(1, 1);
+    grid->addLayout(listButtons, 1, 1);
+    grid->setColumnStretch(0, 1);
 
     connect(CB_RemoteInput, &QComboBox::activated, this, &TRemotePanel::CB_RemoteInputChange);
     connect(Btn_RemoteLearn, &QPushButton::clicked, this, &TRemotePanel::Btn_RemoteLearnClick);
@@ -130,6 +146,7 @@ void TRemotePanel::Btn_RemoteLearnClick()
     learnt_.reset();
     remote_.Control().SetLearning(true);
     Btn_RemoteLearn->setChecked(true);
+    topRow_->setCurrentIndex(1);
     L_RemoteTrigger->setText(Text("Pedal betätigen …", "Press the pedal …"));
     CB_RemoteCommand->setEnabled(false);
     Btn_RemoteAssign->setEnabled(false);
@@ -154,6 +171,7 @@ void TRemotePanel::StopLearning()
     remote_.Control().SetLearning(false);
     learnt_.reset();
     Btn_RemoteLearn->setChecked(false);
+    topRow_->setCurrentIndex(0);
     L_RemoteTrigger->clear();
     CB_RemoteCommand->setEnabled(false);
     Btn_RemoteAssign->setEnabled(false);
@@ -192,9 +210,12 @@ void TRemotePanel::ShowMap()
 {
     RemoteList->clear();
     const lv::RemoteMap map = remote_.Control().Map();
-    for (const lv::RemoteMap::Entry& e : map.Entries())
-        RemoteList->addItem(QString::fromStdString(lv::TriggerText(e.Trigger, lang_)) + QStringLiteral(" \u2192 ")
-                            + QString::fromStdString(lv::RemoteCommandName(e.Command, lang_)));
+    for (const lv::RemoteMap::Entry& e : map.Entries()) {
+        const QString row = QString::fromStdString(lv::TriggerText(e.Trigger, lang_)) + QStringLiteral(" \u2192 ")
+                            + QString::fromStdString(lv::RemoteCommandName(e.Command, lang_));
+        RemoteList->addItem(row);
+        RemoteList->item(RemoteList->count() - 1)->setToolTip(row); // a narrow dialog cuts it short
+    }
     Btn_RemoteRemove->setEnabled(false);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The foot switch's part of the options dialog: the MIDI input it comes in on, learn mode (press
-// "Lernen", then the pedal: its trigger appears and gets one of the ten commands), and the list
-// of taught triggers with their commands, each removable. Like a destination, every choice here
+// "Lernen", then the pedal: its trigger appears in the input's row and gets one of the ten
+// commands), and the list of taught triggers with their commands, each removable. Like a destination, every choice here
 // takes effect at once and is stored at once: the input by its name, the map as its text.
 //
 // Threading: GUI thread only.
@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QStackedWidget;
 
 namespace lvapp {
 
@@ -62,6 +63,7 @@ private:
     SettingsStore& settings_;
     ModalState& modal_;
     std::optional<lv::RemoteTrigger> learnt_; // waits for its command
+    QStackedWidget* topRow_ = nullptr;        // the input, or the trigger being taught
 };
 
 } // namespace lvapp
