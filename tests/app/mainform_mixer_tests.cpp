@@ -230,6 +230,22 @@ private slots:
         }
     }
 
+    void dockComesFromTheViewMenuAndIsKept()
+    {
+        auto f = MakeTestWindow(*dir, &player);
+        auto* item = FindNamed<QAction>(*f, "MainMenu_ViewMixer");
+        QVERIFY(!FindNamed<TMixerDock>(*f, "MixerDock")->isVisible());
+        item->trigger();
+        QVERIFY(FindNamed<TMixerDock>(*f, "MixerDock")->isVisible());
+        QCOMPARE(StoredRaw("MixerVisible").toInt(), 1);
+        f.reset();
+        f = MakeTestWindow(*dir, &player);
+        QVERIFY(FindNamed<TMixerDock>(*f, "MixerDock")->isVisible());
+        FindNamed<TMixerDock>(*f, "MixerDock")->close(); // its own close button
+        QVERIFY(!FindNamed<QAction>(*f, "MainMenu_ViewMixer")->isChecked());
+        QCOMPARE(StoredRaw("MixerVisible").toInt(), 0);
+    }
+
     void stripsNameTheChannelsSounds()
     {
         auto f = MakeForm();
