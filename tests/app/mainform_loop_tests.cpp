@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
+#include <map>
 
 #include "AppTestSupport.h"
 #include "LoopMarker.h"
@@ -185,6 +186,29 @@ private slots:
         QCOMPARE(player->TimePosition(), 4000);
     }
 
+    // At 95 bpm a measure lasts 2526.316 ms: measure 2 starts at 2526 ms, a little before its
+    // first tick. Stopped there, the display still says 2:01.
+    void jumpInATempoWhoseMeasuresEndBetweenMilliseconds()
+    {
+        Track t;
+        t.Tempo(0, 631579).TimeSig(0, 4, 2);
+        for (int m = 0; m < 4; ++m)
+            t.Lyric(m == 0 ? 0 : 1920, "la\r").Ev(0, {0x90, 60, 100}).Ev(0, {0x80, 60, 0});
+        t.End(1920);
+        auto f = MakeTestWindow(*dir, &player);
+        OpenInWindow(*f, dialogs, *dir, Smf(0, 480, {t}));
+        GoTo(*f, 2);
+        QCOMPARE(Slider(*f), 2526);
+        QCOMPARE(Label(*f), QString("2:01"));
+        QCOMPARE(SelectionLine(*f), 1);
+        Key(*f, Qt::Key_A);
+        Key(*f, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(Slider(*f), 5053);
+        QCOMPARE(Label(*f), QString("3:01"));
+        Key(*f, Qt::Key_B);
+        QCOMPARE(Command(*f, "MainMenu_PlaybackLoop")->text(), QStringLiteral("Loop on/off (2:01 \u2013 3:01)\tL"));
+    }
+
     // Playing, the song plays on from the measure; what sounded is released first.
     void goToMeasureWhilePlaying()
     {
@@ -196,7 +220,7 @@ private slots:
         QCOMPARE(player->TimePosition(), 4000);
         QCOMPARE(Label(*f), QString("3:01"));
         QCOMPARE(SelectionLine(*f), 2);
-        std::map<int, int> sounding; // status & 0x0F, key
+        std::map<int, int> sounding; // by channel * 128 + key
         for (const auto& m : player->Sink.Sent) {
             const int kind = m[0] & 0xF0;
             if (kind == 0x90 && m[2] > 0)
@@ -205,7 +229,7 @@ private slots:
                 --sounding[(m[0] & 0x0F) * 128 + m[1]];
         }
         for (const auto& [key, count] : sounding)
-            QVERIFY2(count == 0 || key / 128 == 1 /* the chord of measure 3 */, "a note of before the jump hangs");
+            QVERIFY2(count == 0, "a note of before the jump hangs");
         player->Advance(500);
         QCOMPARE(player->TimePosition(), 4500);
     }
