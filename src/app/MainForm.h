@@ -57,12 +57,12 @@ namespace lvapp {
 
 class KeyHook;
 class LoopMarker;
-class RemoteInput;
-class TMixerDock;
 class PageView;
 class Playback;
+class RemoteInput;
 class TImportChordsForm;
 class TLyricsOffsetForm;
+class TMixerDock;
 class TNewTrackBar;
 class TOptionsForm;
 class TSetListDock;

@@ -240,6 +240,7 @@ private slots:
         if (!jackd.waitForStarted(5000))
             QSKIP("jackd does not start");
         auto stopServer = qScopeGuard([&jackd] {
+            qunsetenv("JACK_DEFAULT_SERVER");
             jackd.terminate();
             if (!jackd.waitForFinished(10000))
                 jackd.kill();
