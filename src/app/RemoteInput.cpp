@@ -31,20 +31,22 @@ QStringList RemoteInput::Inputs()
 
 bool RemoteInput::Open(const QString& name)
 {
-    input_.reset();
-    openName_.clear();
-    if (name.isEmpty())
+    if (name.isEmpty()) {
+        input_.reset();
+        openName_.clear();
         return true;
+    }
     Inputs();
     for (const lv::TDeviceList& entry : inputs_) {
         if (QString::fromStdString(entry.Name) != name)
             continue;
-        input_ = lv::OpenMidiInput(entry, [this](const std::uint8_t* bytes, std::size_t length) {
-            control_.Receive(bytes, length);
-        });
-        if (input_)
-            openName_ = name;
-        return input_ != nullptr;
+        std::unique_ptr<lv::MidiInput> opened =
+            lv::OpenMidiInput(entry, [this](const std::uint8_t* bytes, std::size_t length) { control_.Receive(bytes, length); });
+        if (!opened)
+            return false; // the pedal that works so far keeps working
+        input_ = std::move(opened);
+        openName_ = name;
+        return true;
     }
     return false;
 }

@@ -27,8 +27,8 @@ public:
 
     // The system's MIDI inputs by name, in list order, as they are now.
     QStringList Inputs();
-    // Closes the open input and opens the one of that name; an empty name leaves none open.
-    // False when there is no such input or it does not open; no input is open then.
+    // Opens the input of that name in place of the one open; an empty name leaves none open.
+    // False when there is no such input or it does not open: the one open before stays open.
     bool Open(const QString& name);
     // The name of the open input; empty when none is open.
     const QString& OpenName() const { return openName_; }

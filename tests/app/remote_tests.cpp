@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 #include "AppTestSupport.h"
 #include "MainForm.h"
@@ -262,6 +263,23 @@ private slots:
         QCOMPARE(f->Remote().OpenName(), pedal.PortName());
         QCOMPARE(StoredRaw("RemoteInputName").toString(), pedal.PortName());
         QVERIFY(dialogs.Messages.empty());
+
+        // A pedal unplugged between the list and the choice: said so, and the one chosen before
+        // stays open (it is the one that learns below).
+        std::optional<JackPedal> gone;
+        gone.emplace("lvgone");
+        QVERIFY(gone->Ready());
+        panel->Refill();
+        const int goneEntry = panel->CB_RemoteInput->findData(QStringLiteral("lvgone:out"));
+        QVERIFY(goneEntry > 0);
+        gone.reset();
+        panel->CB_RemoteInput->setCurrentIndex(goneEntry);
+        panel->CB_RemoteInputChange(goneEntry);
+        QCOMPARE(dialogs.Messages.size(), std::size_t(1));
+        QCOMPARE(dialogs.Messages.front().Text, QString("The MIDI input \"lvgone:out\" cannot be opened."));
+        QCOMPARE(f->Remote().OpenName(), pedal.PortName());
+        QCOMPARE(panel->CB_RemoteInput->currentData().toString(), pedal.PortName());
+        QCOMPARE(StoredRaw("RemoteInputName").toString(), pedal.PortName());
 
         auto send = [] {
             QProcess sender;
