@@ -78,21 +78,23 @@ void TMainForm::SetMelodyMuteAlways(bool always)
 
 void TMainForm::ResetPerformerControls()
 {
-    const bool loaded = doc_.Loaded();
-    const lv::Song& song = doc_.GetSong();
-    melodyChannel_ = loaded ? lv::DetectMelody(song).Channel : std::nullopt;
-    activity_ = loaded ? ChannelActivity(song) : ChannelActivity();
-
+    std::array<TMixerDock::ChannelInfo, 16> channels;
+    melodyChannel_.reset();
+    activity_ = ChannelActivity();
+    if (doc_.Loaded()) {
+        const lv::Song& song = doc_.GetSong();
+        melodyChannel_ = lv::DetectMelody(song).Channel;
+        activity_ = ChannelActivity(song);
+        for (int ch = 0; ch < 16; ++ch) {
+            const bool named = song.ProgChangeArr[std::size_t(ch)] >= 0;
+            channels[std::size_t(ch)] = {named ? QString::fromStdString(song.ProgChangeNames[std::size_t(ch)]) : QString(),
+                                         activity_.HasNotes(ch)};
+        }
+    }
     lv::MixerState mix{};
     if (melodyChannel_ && settings_.Values().MelodyMuteAlways)
         mix[std::size_t(*melodyChannel_ - 1)].Mute = true;
     playback_->SetMix(mix);
-    std::array<TMixerDock::ChannelInfo, 16> channels;
-    for (int ch = 0; loaded && ch < 16; ++ch) {
-        const bool named = song.ProgChangeArr[std::size_t(ch)] >= 0;
-        channels[std::size_t(ch)] = {named ? QString::fromStdString(song.ProgChangeNames[std::size_t(ch)]) : QString(),
-                                     activity_.HasNotes(ch)};
-    }
     mixerDock_->ShowSong(channels, melodyChannel_);
     mixerDock_->ShowMix(mix);
     ShowChannelActivity(std::nullopt);
