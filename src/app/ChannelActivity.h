@@ -1,6 +1,7 @@
 #pragma once
-// The mixer's lights: which channels have a note sounding at a song time, read from the song's
-// own notes once when it opens, so the lights ask nothing of the player. Qt-free.
+// The mixer's lights: which channels have a note sounding at a song time, from the song's own
+// notes (as the melody search pairs them) once when it opens, so the lights ask nothing of the
+// player. Qt-free.
 //
 // Threading: GUI thread only.
 #include <array>
