@@ -147,6 +147,11 @@ SettingsReadResult ReadSettingsAtStart(const QString& programFolder)
     r.Int("VSTiFormLeft", s.VSTiFormLeft, 0);
     r.Int("VSTiFormTop", s.VSTiFormTop, 0);
     r.Text("BaseDir", s.BaseDir, {});
+    r.Bool("MixerVisible", s.MixerVisible, false);
+    r.Bool("MelodyMuteAlways", s.MelodyMuteAlways, false);
+    r.Int("CountIn", s.CountIn, 0);
+    r.Text("RemoteInputName", s.RemoteInputName, {});
+    r.Text("RemoteMap", s.RemoteMap, {});
     reg.Close();
 
     ApplyDerivations(s);
@@ -161,6 +166,7 @@ void ApplyDerivations(AppSettings& s)
         s.SetListIndex = -1;
     s.SetListPause = qBound(0, s.SetListPause, kMaxSetListPause);
     s.LookAheadMs = qBound(kMinLookAheadMs, s.LookAheadMs, kMaxLookAheadMs);
+    s.CountIn = qBound(0, s.CountIn, kMaxCountIn);
     // Any negative count means no list was ever stored; only the options dialog stores one.
     if (s.ChordTextArrayElm < 0) {
         s.ChordTextArray = DefaultChordTexts();

@@ -72,6 +72,14 @@ struct AppSettings {
     int VSTiFormTop = 0;
     // The base folder of the hidden folder mode; empty keeps the mode idle.
     QString BaseDir;
+    // The performer's controls: the mixer dock shown, the melody muted in every song opened, the
+    // measures of the count-in (0 ... 2), and the foot switch's MIDI input (its name; empty:
+    // none) and taught triggers (the map's text).
+    bool MixerVisible = false;
+    bool MelodyMuteAlways = false;
+    int CountIn = 0;
+    QString RemoteInputName;
+    QString RemoteMap;
 };
 
 // What reading at start found.
@@ -84,6 +92,7 @@ struct SettingsReadResult {
 inline constexpr int kMaxSetListPause = 30;
 inline constexpr int kMinLookAheadMs = 20;
 inline constexpr int kMaxLookAheadMs = 2000;
+inline constexpr int kMaxCountIn = 2;
 
 // The chord-text words used while the user has never stored a list of them.
 QStringList DefaultChordTexts();

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPrintPreviewDialog>
@@ -114,6 +115,14 @@ QStringList ChooseExistingFiles(QWidget* parent, const OpenFileRequest& request,
 }
 
 } // namespace
+
+std::optional<int> Dialogs::Number(QWidget* parent, const NumberRequest& request)
+{
+    bool ok = false;
+    const int value = QInputDialog::getInt(parent, request.Title, request.Label, request.Value, request.Minimum,
+                                           request.Maximum, 1, &ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
 
 QString Dialogs::OpenFileName(QWidget* parent, const OpenFileRequest& request)
 {

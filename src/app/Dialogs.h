@@ -35,6 +35,14 @@ struct SaveFileAnswer {
     int Filter = 0;            // the index of the chosen filter
 };
 
+struct NumberRequest {
+    QString Title;
+    QString Label;
+    int Value = 0;
+    int Minimum = 0;
+    int Maximum = 0;
+};
+
 class Dialogs {
 public:
     enum class Icon { None, Information, Warning, Critical };
@@ -47,6 +55,9 @@ public:
     // A box whose buttons say the answers; the index of the one chosen, -1 when the box was
     // closed without one. The last answer is the one that changes nothing (Escape takes it).
     virtual int Choice(QWidget* parent, const QString& caption, const QString& text, const QStringList& answers);
+    // A whole number within the request's range, from a small box with a spin box; none when the
+    // user cancels.
+    virtual std::optional<int> Number(QWidget* parent, const NumberRequest& request);
     // The name of an existing file, or empty when the user cancels.
     virtual QString OpenFileName(QWidget* parent, const OpenFileRequest& request);
     // The names of one or more existing files, or none when the user cancels.

@@ -8,6 +8,7 @@
 
 #include "ImportChordsForm.h"
 #include "PageView.h"
+#include "Playback.h"
 
 namespace lvapp {
 
@@ -53,6 +54,20 @@ void TMainForm::UpdateActions()
     a.PopupEditChords->setText(chordsCaption);
     a.EditMtc->setText(editingText_ ? Text("Bearbeitung mit MTC beenden", "End editing with MTC")
                                     : Text("Bearbeiten mit MTC", "Edit with MTC"));
+    // The Playback menu stays usable while a song plays: its commands are for then.
+    const bool melody = loaded && melodyChannel_.has_value();
+    a.MelodyMute->setEnabled(melody);
+    a.MelodyMute->setChecked(MelodyMuted());
+    a.MelodyMute->setToolTip(!loaded  ? QString()
+                             : melody ? Text("Melodie auf Kanal %1", "Melody on channel %1").arg(*melodyChannel_)
+                                      : Text("Keine Melodiestimme gefunden", "No melody channel found"));
+    for (QAction* command : {a.LoopStart, a.LoopEnd, a.GoToMeasure, a.MeasureForward, a.MeasureBack})
+        command->setEnabled(loaded);
+    a.LoopOnOff->setEnabled(loaded && LoopPassage().has_value());
+    a.LoopOnOff->setChecked(playback_->Loop().has_value());
+    a.LoopOnOff->setText(LoopCaption());
+    a.LoopClear->setEnabled(loaded && (loopA_ || loopB_));
+
     // The context menu's MTC item has a caption of its own until a song is there to edit.
     if (loaded)
         a.PopupEditMtc->setText(a.EditMtc->text());

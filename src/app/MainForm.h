@@ -14,6 +14,9 @@
 //   MainFormDialogs.cpp    the chord import, lyrics offset and options dialogs
 //   MainFormEditing.cpp    the edit-chords mode, the MTC editor and the removals
 //   MainFormStage.cpp      transposition, tempo and the stage view
+//   MainFormMixer.cpp      the channel mixer dock and the melody mute
+//   MainFormLoop.cpp       the Playback menu: loops, measure jumps and the count-in
+//   MainFormRemote.cpp     the foot switch: its input, its panel in the options, its commands
 //   MainFormTransport.cpp  play, stop, seek, the position display, the volume
 //   TransportPanel.cpp     the transport panel's controls and their places at every width
 //   MainForm.cpp           the one place that derives every command's state, and the texts
@@ -30,7 +33,9 @@
 
 #include "AppSettings.h"
 #include "AppTitle.h"
+#include "ChannelActivity.h"
 #include "Playback.h"
+#include "RemoteMap.h"
 #include "ScopedFlag.h"
 #include "SettingsStore.h"
 #include "document/SongDocument.h"
@@ -51,10 +56,13 @@ class QSpinBox;
 namespace lvapp {
 
 class KeyHook;
+class LoopMarker;
 class PageView;
 class Playback;
+class RemoteInput;
 class TImportChordsForm;
 class TLyricsOffsetForm;
+class TMixerDock;
 class TNewTrackBar;
 class TOptionsForm;
 class TSetListDock;
@@ -164,6 +172,34 @@ public:
     // primary one.
     QScreen* StageScreen() const;
 
+    // -- the channel mixer and the melody (MainFormMixer.cpp)
+    void ShowMixer(bool show);
+    // A strip of the dock changed (channel 0-15): heard at once.
+    void MixerStripChanged(int channel, const lv::ChannelMix& strip);
+    // Mutes the melody channel, or lets it be heard again; nothing without one.
+    void SetMelodyMute(bool mute);
+    // The switch that mutes the melody of every song opened from now on (the one open too).
+    void SetMelodyMuteAlways(bool always);
+    // The channel that carries the song's melody (1-16), none when nothing does.
+    std::optional<int> MelodyChannel() const { return melodyChannel_; }
+
+    // -- loops, measure jumps and the count-in (MainFormLoop.cpp)
+    // A and B of the loop at the position heard or shown now.
+    void SetLoopStart();
+    void SetLoopEnd();
+    void SetLoopOn(bool on);
+    void ClearLoop();
+    // The small box that asks for a measure, then the jump there (Ctrl+G).
+    void MainMenu_PlaybackGoToMeasureClick();
+    // One measure forward (+1) or back (-1).
+    void MeasureStep(int step);
+    // Measures of clicks (0, 1 or 2) before a play from the start or from A.
+    void SetCountIn(int measures);
+
+    // -- the foot switch (MainFormRemote.cpp)
+    RemoteInput& Remote() { return *remote_; }
+    void RemoteCommandReceived(lv::RemoteCommand command);
+
     // -- the transport panel (MainFormTransport.cpp)
     void Btn_PlayClick();
     void Btn_PlayMouseUp();
@@ -216,6 +252,18 @@ private:
         QAction* ViewStageDark = nullptr;
         QAction* ViewStageLight = nullptr;
         QAction* ViewSetList = nullptr;
+        QAction* ViewMixer = nullptr;
+        QAction* Playback = nullptr;
+        QAction* MelodyMute = nullptr;
+        QAction* MelodyMuteAlways = nullptr;
+        QAction* LoopStart = nullptr;
+        QAction* LoopEnd = nullptr;
+        QAction* LoopOnOff = nullptr;
+        QAction* LoopClear = nullptr;
+        QAction* GoToMeasure = nullptr;
+        QAction* MeasureForward = nullptr;
+        QAction* MeasureBack = nullptr;
+        std::vector<QAction*> CountIn; // none, one, two measures
         QAction* HelpManual = nullptr;
         QAction* HelpInfo = nullptr;
         QAction* PopupEditChords = nullptr;
@@ -243,6 +291,11 @@ private:
 
     // MainFormKeys.cpp
     void InstallKeyHook();
+    // An edit mode, a modal dialog or the options dialog has the keyboard: the player's keyboard
+    // and foot switch commands wait.
+    bool PlayerCommandsWait() const;
+    // The keys of the Playback menu. True when it was one.
+    bool PlaybackKey(int key, Qt::KeyboardModifiers modifiers);
 
     // MainFormMenus.cpp
     void BuildMenus();
@@ -303,8 +356,36 @@ private:
     void SyncStageControls();
     // Ctrl with an arrow: transposition up/down, tempo faster/slower. True when it was one.
     bool StageKey(int key, Qt::KeyboardModifiers modifiers);
+    // One semitone, one tempo step (5 %) up (+1) or down (-1), as the keys and the foot switch go.
+    void StepTransposition(int semitones);
+    void StepTempo(int steps);
     void BuildStageViewItems(QMenu* view);
     void FillStageScreenMenu();
+
+    // MainFormMixer.cpp
+    void BuildMixer();
+    // A song opened, or none is there: the mixer back at rest, the melody found anew and muted
+    // when the switch says so; A and B forgotten.
+    void ResetPerformerControls();
+    bool MelodyMuted() const;
+    // The lights for the song time heard now; none: all off (nothing plays).
+    void ShowChannelActivity(std::optional<int> timeMs);
+
+    // MainFormLoop.cpp
+    void BuildPlaybackMenu();
+    // Where the song is: heard while playing, shown on the slider while stopped.
+    int CurrentTimeMs() const;
+    // The song to a time: playing on from there, or stopped with the display and the highlight
+    // there.
+    void MoveToTime(int ms);
+    // A to B in time order; none until both are set and apart.
+    std::optional<lv::PlayerLoop> LoopPassage() const;
+    // The playback's loop and the marker after A, B or on/off changed.
+    void ApplyLoop(bool on);
+    QString LoopCaption() const;
+
+    // MainFormRemote.cpp
+    void BuildRemote();
 
     // MainFormTransport.cpp
     void ConnectTransport();
@@ -375,6 +456,12 @@ private:
     QTimer folderTimer_;
     int folderNumber_ = -1;
 
+    // -- the performer's controls
+    std::optional<int> melodyChannel_; // 1-16
+    ChannelActivity activity_;
+    std::optional<int> loopA_;         // song ms
+    std::optional<int> loopB_;
+
     // -- widgets (owned by their parents; tests find them by their object names)
     TransportPanel* transport_ = nullptr;
     QSpinBox* spinTranspose_ = nullptr;
@@ -391,6 +478,9 @@ private:
     KeyHook* keyHook_ = nullptr;
     TStageView* stageView_ = nullptr; // made when first shown
     TSetListDock* setListDock_ = nullptr;
+    TMixerDock* mixerDock_ = nullptr;
+    LoopMarker* loopMarker_ = nullptr;
+    RemoteInput* remote_ = nullptr;
     TImportChordsForm* importForm_ = nullptr;
     TLyricsOffsetForm* lyricsOffsetForm_ = nullptr;
     TOptionsForm* optionsForm_ = nullptr;

@@ -68,6 +68,8 @@ TMainForm::TMainForm(const SettingsReadResult& stored, const MainFormOptions& op
     ApplyTextColour();
     BuildDialogs();
     BuildSetList();
+    BuildMixer();
+    BuildRemote();
 
     setWindowTitle(kTitle);
     setWindowIcon(QIcon(ProgramPicture(64)));

@@ -29,6 +29,17 @@ int SeekDirection(int key, Qt::KeyboardModifiers m)
     return 0;
 }
 
+Qt::KeyboardModifiers Modifiers(Qt::KeyboardModifiers m)
+{
+    return m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+// Alt with an arrow steps a measure; the key goes no further, or a focused slider would move too.
+bool MeasureKey(int key, Qt::KeyboardModifiers m)
+{
+    return Modifiers(m) == Qt::AltModifier && (key == Qt::Key_Left || key == Qt::Key_Right);
+}
+
 } // namespace
 
 void TMainForm::InstallKeyHook()
@@ -38,7 +49,7 @@ void TMainForm::InstallKeyHook()
     // the keyboard: there it would open a menu besides.
     keyHook_->OnAppKeyDown = [this](int key, Qt::KeyboardModifiers m, bool repeated) {
         const QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : focusWidget();
-        return KeyHookAppKeyDown(key, m, repeated) && qobject_cast<const QMenuBar*>(focus);
+        return KeyHookAppKeyDown(key, m, repeated) && (qobject_cast<const QMenuBar*>(focus) || MeasureKey(key, m));
     };
     keyHook_->OnAppKeyUp = [this](int key, Qt::KeyboardModifiers m, bool repeated) {
         KeyHookAppKeyUp(key, m, repeated);
@@ -52,10 +63,9 @@ bool TMainForm::KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool
         ShowStageView(!(stageView_ && stageView_->isVisible()));
         return true;
     }
-    const bool optionsShown = optionsForm_ && optionsForm_->isVisible();
-    if (editingChords_ || editingText_ || modal_.Open() || optionsShown || repeatedKeypress)
+    if (PlayerCommandsWait() || repeatedKeypress)
         return false;
-    if (StageKey(key, modifiers))
+    if (StageKey(key, modifiers) || PlaybackKey(key, modifiers))
         return true;
     if (const int direction = SeekDirection(key, modifiers)) {
         if (!transportTimer_->isActive())
@@ -96,6 +106,49 @@ bool TMainForm::KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool
         return true;
     case Qt::Key_P:
         Btn_PlayClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TMainForm::PlayerCommandsWait() const
+{
+    const bool optionsShown = optionsForm_ && optionsForm_->isVisible();
+    return editingChords_ || editingText_ || modal_.Open() || optionsShown;
+}
+
+// The Playback menu's keys: M, A, B, L and Shift+L, Ctrl+G, Alt with the arrows. Letters with
+// Ctrl or Alt stay the focused widget's.
+bool TMainForm::PlaybackKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers m = Modifiers(modifiers);
+    if (MeasureKey(key, modifiers)) {
+        MeasureStep(key == Qt::Key_Right ? +1 : -1);
+        return true;
+    }
+    if (m == Qt::ControlModifier && key == Qt::Key_G) {
+        MainMenu_PlaybackGoToMeasureClick();
+        return true;
+    }
+    if (m == Qt::ShiftModifier && key == Qt::Key_L) {
+        ClearLoop();
+        return true;
+    }
+    if (m != Qt::NoModifier)
+        return false;
+    switch (key) {
+    case Qt::Key_M:
+        SetMelodyMute(!MelodyMuted());
+        return true;
+    case Qt::Key_A:
+        SetLoopStart();
+        return true;
+    case Qt::Key_B:
+        SetLoopEnd();
+        return true;
+    case Qt::Key_L:
+        SetLoopOn(!playback_->Loop().has_value());
         return true;
     default:
         return false;

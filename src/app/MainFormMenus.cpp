@@ -88,6 +88,8 @@ void TMainForm::BuildMenus()
     a.Options->setObjectName(QStringLiteral("MainMenu_Options"));
     connect(a.Options, &QAction::triggered, this, [this] { MainMenu_OptionsClick(); });
 
+    BuildPlaybackMenu();
+
     // The view stays usable while a song plays: the stage view and the set list are for then.
     a.View = menu(nullptr, "MainMenu_View", " Ansicht ", "View");
     BuildStageViewItems(a.View);

@@ -82,6 +82,7 @@ void TMainForm::DateiOeffnen(const QString& FileToOpen)
                                  Dialogs::Icon::None);
 
     SyncStageControls();
+    ResetPerformerControls();
     page_->ShowNewSong();
     ShowOpenedSongStart();
     setWindowTitle(kTitle + QStringLiteral(" - ") + midiFileName_);
@@ -114,6 +115,7 @@ void TMainForm::ShowNoSong()
     page_->FeedStageView(0, 0);
     transport_->Slider()->setRange(0, 0);
     setWindowTitle(kTitle);
+    ResetPerformerControls();
     UpdateActions();
 }
 

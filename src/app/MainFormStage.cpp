@@ -99,24 +99,35 @@ bool TMainForm::StageKey(int key, Qt::KeyboardModifiers modifiers)
             return true;
         }
     }
-    QSpinBox* transpose = transport_->TransposeBox();
-    QSpinBox* tempo = transport_->TempoBox();
     switch (key) {
     case Qt::Key_Up:
-        transpose->setValue(transpose->value() + 1);
+        StepTransposition(+1);
         return true;
     case Qt::Key_Down:
-        transpose->setValue(transpose->value() - 1);
+        StepTransposition(-1);
         return true;
     case Qt::Key_Right:
-        tempo->setValue(tempo->value() + lv::kTempoStepPercent);
+        StepTempo(+1);
         return true;
     case Qt::Key_Left:
-        tempo->setValue(tempo->value() - lv::kTempoStepPercent);
+        StepTempo(-1);
         return true;
     default:
         return false;
     }
+}
+
+// Through the boxes, so they show the step and their handlers carry it out.
+void TMainForm::StepTransposition(int semitones)
+{
+    QSpinBox* transpose = transport_->TransposeBox();
+    transpose->setValue(transpose->value() + semitones);
+}
+
+void TMainForm::StepTempo(int steps)
+{
+    QSpinBox* tempo = transport_->TempoBox();
+    tempo->setValue(tempo->value() + steps * lv::kTempoStepPercent);
 }
 
 // ---- the stage view ------------------------------------------------------------------------------

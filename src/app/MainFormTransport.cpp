@@ -93,6 +93,8 @@ void TMainForm::ShowPlaying(bool playing)
 {
     transport_->SetLamp(playing);
     playingShown_ = playing;
+    if (!playing)
+        ShowChannelActivity(std::nullopt);
     UpdateActions();
 }
 
@@ -263,6 +265,7 @@ void TMainForm::DisplayTimerTimer()
     transport_->Slider()->setValue(t);
     ShowTimeHint(t);
     ShowMeasureBeat(position);
+    ShowChannelActivity(t);
 }
 
 // Playing ended: at the song's end quietly, before it with a message. Either way the song goes

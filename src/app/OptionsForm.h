@@ -37,6 +37,10 @@ public:
     // the dialog (or brings it to the front when it is up already).
     void ShowOptions();
 
+    // A group of its own (the foot switch's) below the destinations, above the buttons; it keeps
+    // its choices itself.
+    void AddSection(QWidget* section);
+
     // -- hooks the main window fills
     // The loaded song's page carries chords of a chord import.
     std::function<bool()> SongHasImportedChords;

@@ -72,7 +72,7 @@ void Playback::ChangeTrackLists(const std::function<void()>& change) { session_-
 Playback::Position Playback::Now() const
 {
     const lv::PlayerSnapshot s = session_->Snapshot();
-    return {s.Playing, s.TimePosition, s.SongLength};
+    return {s.Playing, s.TimePosition, s.SongLength, s.CountingIn};
 }
 
 bool Playback::Playing() const { return session_->Snapshot().Playing; }
@@ -96,6 +96,16 @@ void Playback::SetVolume(int volumeValue)
     if (synth_)
         synth_->SetVolume(volumeValue);
 }
+
+void Playback::SetMix(const lv::MixerState& mix) { session_->SetMix(mix); }
+
+lv::MixerState Playback::Mix() const { return session_->Mix(); }
+
+void Playback::SetLoop(std::optional<lv::PlayerLoop> loop) { session_->SetLoop(loop); }
+
+std::optional<lv::PlayerLoop> Playback::Loop() const { return session_->Loop(); }
+
+void Playback::SetCountIn(int measures) { session_->SetCountIn(measures); }
 
 // ---- where it sounds ----------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "PlaybackSession.h"
@@ -53,6 +54,7 @@ public:
         bool Playing = false;
         int TimeMs = 0;       // where the song is
         int SongLengthMs = 0;
+        bool CountingIn = false; // the count-in's clicks sound; the song has not begun
     };
     Position Now() const;
     bool Playing() const;
@@ -70,6 +72,14 @@ public:
     int TempoPercent() const;
     // The synthesizer's volume (0 ... 130; 100 is its own level).
     void SetVolume(int volumeValue);
+    // The channels' mute, solo and faders; kept through stops, seeks and songs until set again.
+    void SetMix(const lv::MixerState& mix);
+    lv::MixerState Mix() const;
+    // The passage played again and again (nullopt: none).
+    void SetLoop(std::optional<lv::PlayerLoop> loop);
+    std::optional<lv::PlayerLoop> Loop() const;
+    // Measures of clicks (0, 1 or 2) before a play from the start or from the loop's start.
+    void SetCountIn(int measures);
 
     // -- where it sounds
     std::size_t PortCount() const;

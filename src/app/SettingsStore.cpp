@@ -22,6 +22,8 @@ const StoredName<QString> kTexts[] = {
     {&AppSettings::StyleDarkToLoad, "StyleDarkToLoad"},
     {&AppSettings::StyleLightToLoad, "StyleLightToLoad"},
     {&AppSettings::LyricsEncoding, "LyricsEncoding"},
+    {&AppSettings::RemoteInputName, "RemoteInputName"},
+    {&AppSettings::RemoteMap, "RemoteMap"},
 };
 const StoredName<int> kIntegers[] = {
     {&AppSettings::FontCharset, "FontCharset"},
@@ -41,6 +43,7 @@ const StoredName<int> kIntegers[] = {
     {&AppSettings::LookAheadMs, "LookAheadMs"},
     {&AppSettings::VSTiFormLeft, "VSTiFormLeft"},
     {&AppSettings::VSTiFormTop, "VSTiFormTop"},
+    {&AppSettings::CountIn, "CountIn"},
 };
 const StoredName<bool> kBooleans[] = {
     {&AppSettings::FontStyleBold, "FontStyleBold"},
@@ -56,6 +59,8 @@ const StoredName<bool> kBooleans[] = {
     {&AppSettings::KaraokeMarks, "KaraokeMarks"},
     {&AppSettings::BrokenChords, "BrokenChords"},
     {&AppSettings::VSTiEnabled, "VSTiEnabled"},
+    {&AppSettings::MixerVisible, "MixerVisible"},
+    {&AppSettings::MelodyMuteAlways, "MelodyMuteAlways"},
 };
 const StoredName<double> kReals[] = {
     {&AppSettings::LyricsOffsetFormWidth, "LyricsOffsetFormWidth"},

@@ -29,6 +29,9 @@ public:
     // given comes from ChoiceAnswers (none left: the box was closed, -1).
     std::vector<std::pair<ShownMessage, QStringList>> Choices;
     std::deque<int> ChoiceAnswers;
+    // The number boxes asked, and their answers (none left: cancelled).
+    std::vector<lvapp::NumberRequest> NumberRequests;
+    std::deque<std::optional<int>> NumberAnswers;
     std::vector<lvapp::OpenFileRequest> OpenRequests;
     QString FileToChoose;
     QStringList FilesToChoose; // the answer of the dialog that takes several files
@@ -59,6 +62,15 @@ public:
             return -1;
         const int a = ChoiceAnswers.front();
         ChoiceAnswers.pop_front();
+        return a;
+    }
+    std::optional<int> Number(QWidget*, const lvapp::NumberRequest& request) override
+    {
+        NumberRequests.push_back(request);
+        if (NumberAnswers.empty())
+            return std::nullopt;
+        const std::optional<int> a = NumberAnswers.front();
+        NumberAnswers.pop_front();
         return a;
     }
     QString OpenFileName(QWidget*, const lvapp::OpenFileRequest& request) override

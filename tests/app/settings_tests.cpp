@@ -55,6 +55,11 @@ private slots:
         QCOMPARE(VolumeSliderPosition(s.VolumeValue), 30);
         QVERIFY(s.VSTiEnabled);
         QVERIFY(s.BaseDir.isEmpty());
+        QVERIFY(!s.MixerVisible);
+        QVERIFY(!s.MelodyMuteAlways);
+        QCOMPARE(s.CountIn, 0);
+        QVERIFY(s.RemoteInputName.isEmpty());
+        QVERIFY(s.RemoteMap.isEmpty());
         // The store exists after the first start, and reading wrote nothing into it.
         QVERIFY(QFileInfo::exists(file));
         QVERIFY(RawSettings()->allKeys().isEmpty());
@@ -117,6 +122,15 @@ private slots:
     {
         StoreRaw("PrevCommandMode", 256);
         QCOMPARE(ReadSettingsAtStart({}).Values.PrevCommandMode, 0);
+    }
+
+    // A count-in edited by hand beyond its choices is the nearest one.
+    void countInIsHeldWithinItsChoices()
+    {
+        StoreRaw("CountIn", 7);
+        QCOMPARE(ReadSettingsAtStart({}).Values.CountIn, 2);
+        StoreRaw("CountIn", -1);
+        QCOMPARE(ReadSettingsAtStart({}).Values.CountIn, 0);
     }
 
     void absurdChordTextCounterIsCapped()
@@ -212,6 +226,8 @@ private slots:
             {"StyleDarkToLoad", "Jet", text(&AppSettings::StyleDarkToLoad, "Jet")},
             {"StyleLightToLoad", "Coral", text(&AppSettings::StyleLightToLoad, "Coral")},
             {"LyricsEncoding", "KOI8-R", text(&AppSettings::LyricsEncoding, "KOI8-R")},
+            {"RemoteInputName", "Pedal", text(&AppSettings::RemoteInputName, "Pedal")},
+            {"RemoteMap", "cc:1:64=PlayStop", text(&AppSettings::RemoteMap, "cc:1:64=PlayStop")},
             {"ImportChordsFormLeft", "11", number(&AppSettings::ImportChordsFormLeft, 11)},
             {"ImportChordsFormTop", "12", number(&AppSettings::ImportChordsFormTop, 12)},
             {"LyricsOffsetFormLeft", "13", number(&AppSettings::LyricsOffsetFormLeft, 13)},
@@ -224,6 +240,7 @@ private slots:
             {"VolumeValue", "25", number(&AppSettings::VolumeValue, 25)},
             {"VSTiFormLeft", "17", number(&AppSettings::VSTiFormLeft, 17)},
             {"VSTiFormTop", "18", number(&AppSettings::VSTiFormTop, 18)},
+            {"CountIn", "2", number(&AppSettings::CountIn, 2)},
             {"SynthChorus", "1", flag(&AppSettings::SynthChorus)},
             {"SynthReverb", "1", flag(&AppSettings::SynthReverb)},
             {"SetListAutoNext", "1", flag(&AppSettings::SetListAutoNext)},
@@ -233,6 +250,8 @@ private slots:
             {"KaraokeMarks", "1", flag(&AppSettings::KaraokeMarks)},
             {"BrokenChords", "1", flag(&AppSettings::BrokenChords)},
             {"VSTiEnabled", "1", flag(&AppSettings::VSTiEnabled)},
+            {"MixerVisible", "1", flag(&AppSettings::MixerVisible)},
+            {"MelodyMuteAlways", "1", flag(&AppSettings::MelodyMuteAlways)},
             {"LyricsOffsetFormWidth", "610", real(&AppSettings::LyricsOffsetFormWidth, 610)},
             {"MainFormHeight", "400", real(&AppSettings::MainFormHeight, 400)},
             {"MainFormWidth", "700.5", real(&AppSettings::MainFormWidth, 700.5)},
