@@ -133,7 +133,8 @@ public:
     void MainMenu_TextPrintClick();
 
     // -- opening a song and every way into it (MainFormOpen.cpp)
-    void DateiOeffnen(const QString& FileToOpen);
+    // `mode`: how the file is read; a tolerant read opens a damaged file around its damage.
+    void DateiOeffnen(const QString& FileToOpen, lv::ReadMode mode = lv::ReadMode::Strict);
     void MainMenu_DateiOeffnenClick();
     void MainMenu_DateiMidifile1Click(int tag);
     void DropFiles(const QStringList& files);
@@ -269,17 +270,23 @@ private:
     // MainFormOpen.cpp
     // After a failed open: the window without a song.
     void ShowNoSong();
+    // The caption: the title and the song's file, marked while that file is a damaged one the
+    // song was repaired from.
+    void ShowSongTitle();
     void SetLastMidiPathSource(const QString& file);
     QString SongFolder() const;
     void StoreRecentFiles();
     void OpenChosenFile(const QString& file);
-    bool OpensAsSong(const QString& file, QString& reason);
+    // How `file` opens, read on its own first; nothing when it does not open. `report`: a failure
+    // is shown to the user, who is then offered what a damaged file still holds.
+    std::optional<lv::ReadMode> OpensAsSong(const QString& file, bool report, lv::ReadMode mode = lv::ReadMode::Strict);
     void ReportOpenFailure(const QString& reason);
-    bool OpenReadSong(const QString& file, bool report);
+    bool OpenReadSong(const QString& file, bool report, lv::ReadMode mode);
     // `report`: a failure is shown to the user (every open but the folder mode's). True when the
     // song opened.
     bool TryOpen(const QString& file, bool report = true);
-    bool StopAndOpen(const QString& file, bool folderMode = false);
+    // `mode`: how the file is read first (a song read around its damage is read again that way).
+    bool StopAndOpen(const QString& file, bool folderMode = false, lv::ReadMode mode = lv::ReadMode::Strict);
     void FillHistoryMenu();
 
     // MainFormDialogs.cpp
