@@ -9,6 +9,7 @@
 //   MainFormKeys.cpp       the player's keyboard commands
 //   MainFormMenus.cpp      the menu tree, styles, the text font, the manual, the about box
 //   MainFormSetList.cpp    the set list dock
+//   MainFormLibrary.cpp    the song library: its dock and its part of the options dialog
 //   MainFormSave.cpp       saving the song and the text; MainFormPrint.cpp: printing
 //   MainFormOpen.cpp       opening a song and every way into it
 //   MainFormDialogs.cpp    the chord import, lyrics offset and options dialogs
@@ -33,6 +34,7 @@
 #include "Playback.h"
 #include "ScopedFlag.h"
 #include "SettingsStore.h"
+#include "document/OpenWorkflow.h"
 #include "document/SongDocument.h"
 #include "timebase/MusicalPosition.h"
 
@@ -53,7 +55,10 @@ namespace lvapp {
 class KeyHook;
 class PageView;
 class Playback;
+class SongLibrary;
 class TImportChordsForm;
+class TLibraryDock;
+class TLibraryOptions;
 class TLyricsOffsetForm;
 class TNewTrackBar;
 class TOptionsForm;
@@ -66,6 +71,8 @@ struct MainFormOptions {
     QString ProgramFolder;   // where the program and its manual live
     QString FileToOpen;      // a song named on the command line: opened instead of the Open dialog
     bool StartUpTimer = true;
+    // The song library's database; empty: library.sqlite3 in the user's data folder.
+    QString LibraryFile;
     // The playback session; empty: the system's (its MIDI ports, real time, the synthesizer).
     SessionFactory MakeSession;
 };
@@ -125,6 +132,14 @@ public:
     bool OpenSetListEntry(int index);
     // N and Shift+N: the next or previous song of the list; nothing at its ends.
     void SetListStep(int step);
+    // Adds songs at the end of the list.
+    void AddToSetList(const QStringList& files);
+
+    // -- the song library (MainFormLibrary.cpp): a dock that searches it as the user types
+    void ShowLibrary(bool show);
+    // Opens a song found in the library through the usual open path; true when it opened.
+    bool OpenLibrarySong(const QString& file);
+    SongLibrary& Library() { return *library_; }
 
     // -- saving the song and its text (MainFormSave.cpp), printing it (MainFormPrint.cpp)
     void MainMenu_DateiSpeichernClick();
@@ -217,6 +232,7 @@ private:
         QAction* ViewStageDark = nullptr;
         QAction* ViewStageLight = nullptr;
         QAction* ViewSetList = nullptr;
+        QAction* ViewLibrary = nullptr;
         QAction* HelpManual = nullptr;
         QAction* HelpInfo = nullptr;
         QAction* PopupEditChords = nullptr;
@@ -263,6 +279,14 @@ private:
     // A song ended by itself: the set list may load the next one and start it after the pause.
     void SetListSongEnded();
     bool SetListHasKeyboard() const;
+
+    // MainFormLibrary.cpp
+    void BuildLibrary(const QString& file);
+    lv::OpenOptions LibraryReadingOptions() const;
+    // Where the keyboard is in the library dock: in its search and filter fields the typing is
+    // theirs; in its result list Enter opens the song.
+    enum class LibraryFocus { None, Fields, Results };
+    LibraryFocus LibraryKeyboard() const;
 
     // MainFormSave.cpp
     bool SaveSong(const QString& path, lv::MidiSaveFormat format);
@@ -398,6 +422,9 @@ private:
     KeyHook* keyHook_ = nullptr;
     TStageView* stageView_ = nullptr; // made when first shown
     TSetListDock* setListDock_ = nullptr;
+    std::unique_ptr<SongLibrary> library_;
+    TLibraryDock* libraryDock_ = nullptr;
+    TLibraryOptions* libraryOptions_ = nullptr;
     TImportChordsForm* importForm_ = nullptr;
     TLyricsOffsetForm* lyricsOffsetForm_ = nullptr;
     TOptionsForm* optionsForm_ = nullptr;

@@ -25,6 +25,7 @@
 #include "PageView.h"
 #include "Playback.h"
 #include "QtTranslations.h"
+#include "SongLibrary.h"
 #include "Styles.h"
 #include "TransportPanel.h"
 #include "document/DataFolders.h"
@@ -68,6 +69,7 @@ TMainForm::TMainForm(const SettingsReadResult& stored, const MainFormOptions& op
     ApplyTextColour();
     BuildDialogs();
     BuildSetList();
+    BuildLibrary(options.LibraryFile);
 
     setWindowTitle(kTitle);
     setWindowIcon(QIcon(ProgramPicture(64)));

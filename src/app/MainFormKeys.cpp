@@ -53,7 +53,10 @@ bool TMainForm::KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool
         return true;
     }
     const bool optionsShown = optionsForm_ && optionsForm_->isVisible();
-    if (editingChords_ || editingText_ || modal_.Open() || optionsShown || repeatedKeypress)
+    // What is typed into the library's search goes there, not to the player.
+    const LibraryFocus library = LibraryKeyboard();
+    if (editingChords_ || editingText_ || modal_.Open() || optionsShown || repeatedKeypress
+        || library == LibraryFocus::Fields)
         return false;
     if (StageKey(key, modifiers))
         return true;
@@ -65,8 +68,8 @@ bool TMainForm::KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Enter on a menu item chooses the item; in the set list it opens the entry.
-        if (fCurrSelMenuItem || SetListHasKeyboard())
+        // Enter on a menu item chooses the item; in the set list or the library it opens the song.
+        if (fCurrSelMenuItem || SetListHasKeyboard() || library == LibraryFocus::Results)
             return false;
         Btn_PlayClick();
         return true;

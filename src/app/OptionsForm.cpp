@@ -366,6 +366,12 @@ void TOptionsForm::Btn_CloseClick()
 
 void TOptionsForm::Btn_CancelClick() { hide(); }
 
+void TOptionsForm::AddPart(QWidget* part)
+{
+    auto* top = static_cast<QVBoxLayout*>(layout());
+    top->insertWidget(top->count() - 1, part); // the buttons stay last
+}
+
 void TOptionsForm::reject() { Btn_CancelClick(); }
 
 } // namespace lvapp

@@ -62,6 +62,10 @@ public:
     // Escape and the close key take the way of "Abbrechen".
     void reject() override;
 
+    // A part of the dialog that another part of the program builds (the song library's): placed
+    // above the buttons, it takes effect by itself and is not touched by "Ok" or "Abbrechen".
+    void AddPart(QWidget* part);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
