@@ -54,7 +54,9 @@ QString Length(const std::optional<std::int32_t>& ms)
 }
 
 // A result in two lines: the title in bold and the artist, with key, tempo and length at the
-// right; below it the words around the match, the matched words bold. Too long a line ends in "…".
+// right when the line has room for them; below, the words around the match, the matched words
+// bold (and, in a narrow dock, the details in front of them). The words are cut on the left so
+// the match is in view; too long a line ends in "…".
 class HitDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -86,42 +88,59 @@ public:
         QFont plain = opt.font;
         QFont bold = plain;
         bold.setBold(true);
-        const QString details = index.data(TLibraryDock::DetailsRole).toString();
-        const int detailsWidth = QFontMetrics(plain).horizontalAdvance(details);
-        QRect first(area.left(), area.top(), area.width(), lineHeight);
-        painter->setPen(faint);
-        painter->setFont(plain);
-        painter->drawText(first, Qt::AlignRight | Qt::AlignVCenter, details);
-        first.setRight(first.right() - detailsWidth - kGap);
+        const QFontMetrics plainMetrics(plain);
+        const QString title = index.data(TLibraryDock::TitleRole).toString();
         const QString artist = index.data(TLibraryDock::ArtistRole).toString();
-        painter->setPen(text);
-        int x = DrawPart(painter, first, first.left(), index.data(TLibraryDock::TitleRole).toString(), bold);
-        if (!artist.isEmpty())
-            DrawPart(painter, first, x, QStringLiteral(" – ") + artist, plain);
+        const QString byArtist = artist.isEmpty() ? QString() : QStringLiteral(" – ") + artist;
+        QString details = index.data(TLibraryDock::DetailsRole).toString();
+        const int nameWidth = QFontMetrics(bold).horizontalAdvance(title) + plainMetrics.horizontalAdvance(byArtist);
+        const bool detailsFirstLine = nameWidth + kGap + plainMetrics.horizontalAdvance(details) <= area.width();
 
-        // The snippet: plain and marked parts in turn.
+        QRect first(area.left(), area.top(), area.width(), lineHeight);
+        if (detailsFirstLine) {
+            painter->setPen(faint);
+            painter->setFont(plain);
+            painter->drawText(first, Qt::AlignRight | Qt::AlignVCenter, details);
+            details.clear();
+        }
+        painter->setPen(text);
+        DrawPart(painter, first, DrawPart(painter, first, first.left(), title, bold), byArtist, plain);
+
         painter->setPen(faint);
         const QRect second(area.left(), area.top() + lineHeight, area.width(), lineHeight);
-        x = second.left();
+        if (!details.isEmpty())
+            details += QStringLiteral("   ");
+        int at = DrawPart(painter, second, second.left(), details, plain);
+        QString snippet = index.data(TLibraryDock::SnippetRole).toString();
+        if (const int mark = snippet.indexOf(QLatin1Char(kMarkStart)); mark > 0) {
+            const int room = (second.right() - at) / 3;
+            if (plainMetrics.horizontalAdvance(snippet.left(mark)) > room) {
+                // From a word's start: the tail of a cut word reads as a word of its own.
+                QString head = plainMetrics.elidedText(snippet.left(mark), Qt::ElideLeft, room);
+                if (const int space = head.indexOf(QLatin1Char(' ')); space > 0)
+                    head = QChar(0x2026) + head.mid(space);
+                snippet = head + snippet.mid(mark);
+            }
+        }
+        // Plain and marked parts in turn.
         bool marked = false;
         QString part;
-        const QString snippet = index.data(TLibraryDock::SnippetRole).toString();
         for (const QChar c : snippet) {
             if (c == QLatin1Char(kMarkStart) || c == QLatin1Char(kMarkEnd)) {
-                x = DrawPart(painter, second, x, part, marked ? bold : plain);
+                at = DrawPart(painter, second, at, part, marked ? bold : plain);
                 part.clear();
                 marked = c == QLatin1Char(kMarkStart);
                 continue;
             }
             part += c;
         }
-        DrawPart(painter, second, x, part, marked ? bold : plain);
+        DrawPart(painter, second, at, part, marked ? bold : plain);
         painter->restore();
     }
 
 private:
     static constexpr int kPad = 3;
-    static constexpr int kGap = 8;
+    static constexpr int kGap = 12;
 
     // Draws `part` from `x` on within `line`, cut with "…" at its right end; returns where the
     // next part begins (beyond the end once the line is full).
@@ -156,7 +175,9 @@ TLibraryDock::TLibraryDock(lv::Language lang, SongLibrary& library, QWidget* par
 
     auto* filters = new QGridLayout;
     LibraryKey = Named(new QComboBox(body), "LibraryKey");
-    LibraryKey->addItem(Text("Alle Tonarten", "All keys"), QString());
+    // A narrow dock beside a small window: the entry for no filter is as short as the keys.
+    LibraryKey->addItem(Text("Tonart", "Key"), QString());
+    LibraryKey->setToolTip(Text("Nur Lieder in dieser Tonart", "Only songs in this key"));
     for (const QString& key : KeyNames())
         LibraryKey->addItem(key, key);
     LibraryTempoMin = Named(new QSpinBox(body), "LibraryTempoMin");
@@ -244,7 +265,6 @@ lib::SearchRequest TLibraryDock::Request() const
 void TLibraryDock::RunSearch()
 {
     typingPause_.stop();
-    searchedOnce_ = true;
     const lib::SearchRequest request = Request();
     if (!library_.Ready()) {
         LibraryResults->clear();
@@ -273,7 +293,9 @@ void TLibraryDock::ShowHits(const lib::SearchResult& result, bool browsing)
         item->setData(ArtistRole, artist);
         item->setData(DetailsRole, details.join(QStringLiteral(" · ")));
         item->setData(SnippetRole, QString::fromStdString(hit.Snippet));
-        item->setToolTip(QString::fromStdString(lib::DisplayPath(hit.Path)));
+        // The whole of what a narrow dock cuts short.
+        item->setToolTip(item->text() + QLatin1Char('\n') + item->data(DetailsRole).toString() + QLatin1Char('\n') +
+                         QString::fromStdString(lib::DisplayPath(hit.Path)));
     }
     if (LibraryResults->count() > 0)
         LibraryResults->setCurrentRow(0);
@@ -286,8 +308,9 @@ void TLibraryDock::ShowHits(const lib::SearchResult& result, bool browsing)
     else if (result.Hits.empty())
         LibraryStatus->setText(Text("Nichts gefunden.", "Nothing found."));
     else
-        LibraryStatus->setText(lang_ == lv::Language::German ? QStringLiteral("%1 Lieder").arg(result.Hits.size())
-                                                              : QStringLiteral("%1 songs").arg(result.Hits.size()));
+        LibraryStatus->setText(result.Hits.size() == 1 ? Text("1 Lied", "1 song")
+                               : (lang_ == lv::Language::German ? QStringLiteral("%1 Lieder") : QStringLiteral("%1 songs"))
+                                     .arg(result.Hits.size()));
 }
 
 void TLibraryDock::ShowScanProgress(const lib::ScanProgress& progress)
@@ -378,13 +401,10 @@ bool TLibraryDock::eventFilter(QObject* watched, QEvent* event)
 void TLibraryDock::showEvent(QShowEvent* event)
 {
     QDockWidget::showEvent(event);
-    // The first showing searches once the window is up: opening the library may have a message
-    // for the user (a library set aside), which must not come before the window.
-    if (!searchedOnce_)
-        QTimer::singleShot(0, this, [this] {
-            if (!searchedOnce_)
-                RunSearch();
-        });
+    // Shown again, the list catches up with the scans it missed. The search waits until the
+    // window is up: opening the library may have a message for the user (a library set aside),
+    // which must not come before the window.
+    QTimer::singleShot(0, this, &TLibraryDock::RunSearch);
 }
 
 void TLibraryDock::closeEvent(QCloseEvent* event)

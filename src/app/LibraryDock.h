@@ -74,7 +74,6 @@ private:
     lv::Language lang_;
     SongLibrary& library_;
     QTimer typingPause_;
-    bool searchedOnce_ = false;
 };
 
 } // namespace lvapp

@@ -37,13 +37,15 @@ void RowsHigh(QListWidget* list, int rows)
 
 TLibraryOptions::TLibraryOptions(QWidget* parent, lv::Language lang, SettingsStore& settings, SongLibrary& library,
                                  ModalState& modal)
-    : QGroupBox(parent), lang_(lang), settings_(settings), library_(library), modal_(modal)
+    : QWidget(parent), lang_(lang), settings_(settings), library_(library), modal_(modal)
 {
-    setObjectName(QStringLiteral("GB_Library"));
-    setTitle(Text(" Liedbibliothek ", " Song library "));
+    setObjectName(QStringLiteral("LibraryOptions"));
 
+    auto* folders = new QLabel(Text("Ordner, aus denen die Bibliothek eingelesen wird:",
+                                    "Folders the library is read from:"),
+                               this);
     LibraryFolderList = Named(new QListWidget(this), "LibraryFolderList");
-    RowsHigh(LibraryFolderList, 3);
+    RowsHigh(LibraryFolderList, 4);
     Btn_LibraryFolderAdd = Named(new QPushButton(Text("Ordner…", "Folder…"), this), "Btn_LibraryFolderAdd");
     Btn_LibraryFolderAdd->setToolTip(Text("Einen Ordner mit Liedern hinzufügen", "Add a folder of songs"));
     Btn_LibraryFolderRemove = Named(new QPushButton(Text("Entfernen", "Remove"), this), "Btn_LibraryFolderRemove");
@@ -56,18 +58,23 @@ TLibraryOptions::TLibraryOptions(QWidget* parent, lv::Language lang, SettingsSto
     L_LibraryScanResult = Named(new QLabel(this), "L_LibraryScanResult");
     L_LibraryScanResult->setWordWrap(true);
     LibraryFailedList = Named(new QListWidget(this), "LibraryFailedList");
-    RowsHigh(LibraryFailedList, 3);
+    RowsHigh(LibraryFailedList, 5);
+    // The file's name and the reason in view; the whole path in the hint.
+    LibraryFailedList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LibraryFailedList->setTextElideMode(Qt::ElideMiddle);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(LibraryFolderList, 0, 0, 3, 1);
-    grid->addWidget(Btn_LibraryFolderAdd, 0, 1);
-    grid->addWidget(Btn_LibraryFolderRemove, 1, 1);
-    grid->addWidget(Btn_LibraryScan, 2, 1, Qt::AlignTop);
-    grid->addWidget(LibraryScanProgress, 3, 0);
-    grid->addWidget(Btn_LibraryScanCancel, 3, 1);
-    grid->addWidget(L_LibraryScanResult, 4, 0, 1, 2);
-    grid->addWidget(LibraryFailedList, 5, 0, 1, 2);
+    grid->addWidget(folders, 0, 0, 1, 2);
+    grid->addWidget(LibraryFolderList, 1, 0, 4, 1, Qt::AlignTop);
+    grid->addWidget(Btn_LibraryFolderAdd, 1, 1);
+    grid->addWidget(Btn_LibraryFolderRemove, 2, 1);
+    grid->addWidget(Btn_LibraryScan, 3, 1);
+    grid->addWidget(LibraryScanProgress, 5, 0);
+    grid->addWidget(Btn_LibraryScanCancel, 5, 1);
+    grid->addWidget(L_LibraryScanResult, 6, 0, 1, 2);
+    grid->addWidget(LibraryFailedList, 7, 0, 1, 2);
     grid->setColumnStretch(0, 1);
+    grid->setRowStretch(8, 1);
     LibraryFailedList->hide();
     L_LibraryScanResult->hide();
 
@@ -166,6 +173,13 @@ void TLibraryOptions::Btn_LibraryScanClick()
 
 void TLibraryOptions::Btn_LibraryScanCancelClick() { library_.CancelScan(); }
 
+void TLibraryOptions::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!library_.Scanning())
+        ShowFailures();
+}
+
 void TLibraryOptions::ScanProgressed(const lib::ScanProgress& progress)
 {
     if (progress.Current != lib::ScanProgress::Stage::Reading)
@@ -193,16 +207,27 @@ void TLibraryOptions::ScanFinished(const lib::ScanSummary& summary)
         text += QLatin1Char('\n') + QString::fromStdString(summary.Error);
     L_LibraryScanResult->setText(text);
     L_LibraryScanResult->show();
-
-    LibraryFailedList->clear();
-    for (const lib::FolderProblem& p : summary.FolderProblems)
-        LibraryFailedList->addItem(QString::fromStdString(lib::DisplayPath(p.Path) + ": " + p.Reason));
-    for (const lib::FailedSong& f : summary.FailedFiles)
-        LibraryFailedList->addItem(QString::fromStdString(lib::DisplayPath(f.Path) + ": " + f.Error));
-    for (int i = 0; i < LibraryFailedList->count(); ++i)
-        LibraryFailedList->item(i)->setToolTip(LibraryFailedList->item(i)->text());
-    LibraryFailedList->setVisible(LibraryFailedList->count() > 0);
+    folderProblems_ = summary.FolderProblems;
+    ShowFailures();
     UpdateControls();
+}
+
+// Not only this scan's: a file that failed before and has not changed since is not read again,
+// and is still one the user may want to mend.
+void TLibraryOptions::ShowFailures()
+{
+    LibraryFailedList->clear();
+    const auto add = [this](const std::string& path, const std::string& reason, bool folder) {
+        const QString full = QString::fromStdString(lib::DisplayPath(path));
+        const QString text = QString::fromStdString(reason);
+        new QListWidgetItem((folder ? full : QFileInfo(full).fileName()) + QStringLiteral(": ") + text, LibraryFailedList);
+        LibraryFailedList->item(LibraryFailedList->count() - 1)->setToolTip(full + QStringLiteral(":\n") + text);
+    };
+    for (const lib::FolderProblem& p : folderProblems_)
+        add(p.Path, p.Reason, true);
+    for (const lib::FailedSong& f : library_.FailedSongs())
+        add(f.Path, f.Error, false);
+    LibraryFailedList->setVisible(LibraryFailedList->count() > 0);
 }
 
 } // namespace lvapp

@@ -52,7 +52,10 @@ void TMainForm::BuildLibrary(const QString& file)
     addDockWidget(Qt::RightDockWidgetArea, libraryDock_);
     libraryDock_->setVisible(s.LibraryVisible);
 
-    actions_.ViewLibrary = actions_.View->addAction(Text("Liedbibliothek", "Song library"));
+    // The menu names Ctrl+F beside the item, though the key belongs to the action below: the
+    // item shows and hides the dock, the key always leads to the search field.
+    actions_.ViewLibrary = actions_.View->addAction(Text("Liedbibliothek", "Song library") + QLatin1Char('\t') +
+                                                    QKeySequence(QKeySequence::Find).toString(QKeySequence::NativeText));
     actions_.ViewLibrary->setObjectName(QStringLiteral("MainMenu_ViewLibrary"));
     actions_.ViewLibrary->setCheckable(true);
     actions_.ViewLibrary->setChecked(s.LibraryVisible);
@@ -67,7 +70,7 @@ void TMainForm::BuildLibrary(const QString& file)
 
     libraryOptions_ = new TLibraryOptions(optionsForm_, lang_, settings_, *library_, modal_);
     libraryOptions_->ReadingOptions = [this] { return LibraryReadingOptions(); };
-    optionsForm_->AddPart(libraryOptions_);
+    optionsForm_->AddPart(libraryOptions_, Text("Liedbibliothek", "Song library"));
 }
 
 // The library reads songs as the window opens them, so its words are the words of the page.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <chrono>
 
 #include "library/FolderWalk.h"
@@ -123,6 +124,14 @@ void SongLibrary::ScanEnded(const lib::ScanSummary& summary)
         worker_.join();
     emit ScanFinished(summary);
     emit Changed();
+}
+
+std::vector<lib::FailedSong> SongLibrary::FailedSongs()
+{
+    if (!Ready())
+        return {};
+    lib::SqlStatus status;
+    return db_->FailedSongs(status);
 }
 
 bool SongLibrary::DropFolder(const QString& folder, const QStringList& kept)

@@ -44,6 +44,10 @@ public:
     void CancelScan();
     bool Scanning() const { return scanning_; }
 
+    // The files of the library that could not be read, with the reason (none when the database
+    // cannot be opened).
+    std::vector<lv::library::FailedSong> FailedSongs();
+
     // Drops the songs under `folder` that lie under none of `kept`: the folder left the library.
     // False when the database refused.
     bool DropFolder(const QString& folder, const QStringList& kept);

@@ -115,7 +115,7 @@ class LibraryDockTests : public QObject {
         return form;
     }
     template <class T = QWidget> static T* Find(const TMainForm& f, const char* name) { return FindNamed<T>(f, name); }
-    static TLibraryOptions& Options(const TMainForm& f) { return *Find<TLibraryOptions>(f, "GB_Library"); }
+    static TLibraryOptions& Options(const TMainForm& f) { return *Find<TLibraryOptions>(f, "LibraryOptions"); }
     static TLibraryDock& Dock(const TMainForm& f) { return *Find<TLibraryDock>(f, "LibraryDock"); }
 
     // Adds the folder through the options dialog; `scan` answers the offer to scan it now, and
@@ -222,7 +222,8 @@ private slots:
                  qPrintable(o.L_LibraryScanResult->text()));
         QCOMPARE(o.LibraryFailedList->count(), 1);
         QVERIFY(!o.LibraryFailedList->isHidden());
-        QVERIFY(o.LibraryFailedList->item(0)->text().startsWith(songs + "/pop/broken.mid: "));
+        QVERIFY(o.LibraryFailedList->item(0)->text().startsWith("broken.mid: "));
+        QVERIFY(o.LibraryFailedList->item(0)->toolTip().startsWith(songs + "/pop/broken.mid:\n"));
         QVERIFY(o.LibraryScanProgress->isHidden());
         QVERIFY(o.Btn_LibraryScanCancel->isHidden());
         QVERIFY(o.Btn_LibraryScan->isEnabled());
@@ -231,6 +232,15 @@ private slots:
         QFile::remove(tender);
         ScanNow(*f);
         QVERIFY2(o.L_LibraryScanResult->text().startsWith("0 new, 0 changed, 1 removed, 0 unreadable ("),
+                 qPrintable(o.L_LibraryScanResult->text()));
+        // The damaged file was not read again, and is still listed.
+        QCOMPARE(o.LibraryFailedList->count(), 1);
+        QVERIFY(!o.LibraryFailedList->isHidden());
+
+        // Once mended, it is read and leaves the list.
+        WriteFile(songs + "/pop/broken.mid", SongBytes({"Mended", {"whole ", "a", "gain ", "at ", "last\r"}}));
+        ScanNow(*f);
+        QVERIFY2(o.L_LibraryScanResult->text().startsWith("0 new, 1 changed, 0 removed, 0 unreadable ("),
                  qPrintable(o.L_LibraryScanResult->text()));
         QVERIFY(o.LibraryFailedList->isHidden());
     }
@@ -293,7 +303,7 @@ private slots:
         QCOMPARE(hit->data(TLibraryDock::DetailsRole).toString(), QString("Am · 120 BPM · 0:03"));
         QCOMPARE(hit->data(TLibraryDock::SnippetRole).toString(), QString("mi \x02" "corazón\x03 late por ti"));
         QCOMPARE(hit->data(TLibraryDock::PathRole).toString(), besame);
-        QCOMPARE(d.LibraryStatus->text(), QString("1 songs"));
+        QCOMPARE(d.LibraryStatus->text(), QString("1 song"));
 
         Search(*f, "grace amaz");
         QCOMPARE(Titles(*d.LibraryResults), QStringList{"Amazing Grace"});
