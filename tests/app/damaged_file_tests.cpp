@@ -94,6 +94,17 @@ class DamagedFileTests : public QObject {
         dialogs.FileToChoose = file;
         FindNamed<QAction>(f, "MainMenu_DateiOeffnen")->trigger();
     }
+    // A window with `damaged` (written to damaged.mid, `file`) opened around its damage.
+    std::unique_ptr<TMainForm> OpenRepaired(const Bytes& damaged, QString& file)
+    {
+        file = Write("damaged.mid", damaged);
+        auto f = MakeTestWindow(*dir);
+        dialogs.Answers = {true};
+        OpenByDialog(*f, file);
+        if (!f->Document().Repaired())
+            qFatal("the damaged test song did not open around its damage");
+        return f;
+    }
 
 private slots:
     void init()
@@ -200,12 +211,9 @@ private slots:
     // which the file opens without complaint and the mark is gone.
     void savingOverTheDamagedFileAsksFirst()
     {
-        const QString bad = Write("damaged.mid", CutShort());
+        QString bad;
+        auto f = OpenRepaired(CutShort(), bad);
         const std::string before = ReadFileBytes(bad.toStdString());
-        auto f = MakeTestWindow(*dir);
-        dialogs.Answers = {true};
-        OpenByDialog(*f, bad);
-        QVERIFY(f->Document().Repaired());
 
         dialogs.Answers = {false};
         f->MainMenu_DateiSpeichernClick();
@@ -231,11 +239,9 @@ private slots:
     // the new file, which is whole.
     void saveAsElsewhereLeavesTheDamagedFile()
     {
-        const QString bad = Write("damaged.mid", LengthPastTheEnd());
+        QString bad;
+        auto f = OpenRepaired(LengthPastTheEnd(), bad);
         const std::string before = ReadFileBytes(bad.toStdString());
-        auto f = MakeTestWindow(*dir);
-        dialogs.Answers = {true};
-        OpenByDialog(*f, bad);
         const QString copy = dir->filePath("mended.mid");
         dialogs.SaveAnswer = {copy, 1};
         f->MainMenu_DateiSpeichernUnterClick();
@@ -248,10 +254,8 @@ private slots:
     // A reading choice reopens the repaired song as it was read, without asking again.
     void readingChoiceReopensTheRepairedSong()
     {
-        const QString bad = Write("damaged.mid", CutShort());
-        auto f = MakeTestWindow(*dir);
-        dialogs.Answers = {true};
-        OpenByDialog(*f, bad);
+        QString bad;
+        auto f = OpenRepaired(CutShort(), bad);
         FindNamed<QAction>(*f, "MainMenu_TextKaraokeMarks")->trigger();
         QCOMPARE(dialogs.Questions.size(), size_t(1));
         QCOMPARE(dialogs.Messages.size(), size_t(1));

@@ -28,6 +28,7 @@
 #include "OptionsForm.h"
 #include "SetListDock.h"
 #include "SongLibrary.h"
+#include "SongSpecs.h"
 #include "library/LibraryPaths.h"
 
 using namespace lvapp;
@@ -36,32 +37,11 @@ namespace lib = lv::library;
 
 namespace {
 
-struct SongSpec {
-    const char* TrackName;
-    std::vector<std::string> Words;        // one lyric event a quarter apart; "\r" ends a line
-    std::vector<std::string> Texts = {};   // text events of the first track (karaoke headers)
-    int KeySf = 99;                        // sharps of the key signature; 99: none
-    bool Minor = false;
-    std::uint32_t UsPerQuarter = 500000;
-};
-
-// A format 1 song: the conductor track with its name, texts, tempo and key, and the words over
-// one note each in a melody track (five words at least, or the page is the beat grid).
-Bytes SongBytes(const SongSpec& s)
+// The songs of the test's library, as bytes for WriteFile.
+Bytes Song(const SongSpec& spec)
 {
-    Track conductor;
-    conductor.Meta(0, 0x03, s.TrackName);
-    for (const std::string& t : s.Texts)
-        conductor.Meta(0, 0x01, t);
-    conductor.Tempo(0, s.UsPerQuarter).TimeSig(0, 4, 2);
-    if (s.KeySf != 99)
-        conductor.Meta(0, 0x59, std::string{char(s.KeySf), char(s.Minor ? 1 : 0)});
-    conductor.End();
-    Track melody;
-    for (const std::string& word : s.Words)
-        melody.Ev(0, {0x90, 60, 100}).Lyric(0, word).Ev(480, {0x80, 60, 0});
-    melody.End(480);
-    return Smf(1, 480, {conductor, melody});
+    const std::string bytes = SongBytes(spec);
+    return Bytes(bytes.begin(), bytes.end());
 }
 
 // Sends a key to the window as the keyboard would: the player's key hook sees it first, then the
@@ -162,12 +142,12 @@ private slots:
         StartWindowTest(dialogs, dir);
         songs = dir->filePath("songs");
         grace = WriteFile(songs + "/hymns/amazing.mid",
-                          SongBytes({"Amazing Grace", {"Amazing ", "grace ", "how ", "sweet ", "the ", "sound\r"},
+                          Song({"Amazing Grace", {"Amazing ", "grace ", "how ", "sweet ", "the ", "sound\r"},
                                      {"XFln:L1:Amazing Grace:John Newton:::Traditional"}, 1, false, 750000}));
         besame = WriteFile(songs + "/latin/besame.kar",
-                           SongBytes({"Bésame", {"mi ", "corazón ", "late ", "por ", "ti\r"}, {}, 0, true, 500000}));
+                           Song({"Bésame", {"mi ", "corazón ", "late ", "por ", "ti\r"}, {}, 0, true, 500000}));
         tender = WriteFile(songs + "/pop/tender.mid",
-                           SongBytes({"Love Me Tender", {"love ", "me ", "tender, ", "love ", "me ", "true\r"}, {}, 99, false, 600000}));
+                           Song({"Love Me Tender", {"love ", "me ", "tender, ", "love ", "me ", "true\r"}, {}, 99, false, 600000}));
         WriteFile(songs + "/pop/broken.mid", Bytes{'M', 'T', 'h', 'd'});
     }
 
@@ -238,7 +218,7 @@ private slots:
         QVERIFY(!o.LibraryFailedList->isHidden());
 
         // Once mended, it is read and leaves the list.
-        WriteFile(songs + "/pop/broken.mid", SongBytes({"Mended", {"whole ", "a", "gain ", "at ", "last\r"}}));
+        WriteFile(songs + "/pop/broken.mid", Song({"Mended", {"whole ", "a", "gain ", "at ", "last\r"}}));
         ScanNow(*f);
         QVERIFY2(o.L_LibraryScanResult->text().startsWith("0 new, 1 changed, 0 removed, 0 unreadable ("),
                  qPrintable(o.L_LibraryScanResult->text()));
@@ -251,7 +231,7 @@ private slots:
     {
         auto f = MakeForm();
         AddFolder(*f, songs, true);
-        const QString added = WriteFile(songs + "/new/ballad.mid", SongBytes({"Ballad", {"by ", "the ", "light ", "of ", "the ", "moon\r"}}));
+        const QString added = WriteFile(songs + "/new/ballad.mid", Song({"Ballad", {"by ", "the ", "light ", "of ", "the ", "moon\r"}}));
         // The scan waits at its first file until it is told to stop.
         f->Library().WorkerProgressHook = [](const lib::ScanProgress& p, std::stop_token stop) {
             if (p.Current == lib::ScanProgress::Stage::Reading)
@@ -392,7 +372,7 @@ private slots:
     void removedFolderLeavesTheSearch()
     {
         const QString more = dir->filePath("more");
-        WriteFile(more + "/waltz.mid", SongBytes({"Waltz", {"come ", "and ", "dance ", "with ", "me\r"}}));
+        WriteFile(more + "/waltz.mid", Song({"Waltz", {"come ", "and ", "dance ", "with ", "me\r"}}));
         auto f = ScannedForm();
         AddFolder(*f, more, true);
         Search(*f, "dance");
