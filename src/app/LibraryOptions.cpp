@@ -59,9 +59,10 @@ TLibraryOptions::TLibraryOptions(QWidget* parent, lv::Language lang, SettingsSto
     L_LibraryScanResult->setWordWrap(true);
     LibraryFailedList = Named(new QListWidget(this), "LibraryFailedList");
     RowsHigh(LibraryFailedList, 5);
-    // The file's name and the reason in view; the whole path in the hint.
+    // The file's name and the whole reason in view, on two lines where one is too short; the
+    // whole path in the hint.
     LibraryFailedList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    LibraryFailedList->setTextElideMode(Qt::ElideMiddle);
+    LibraryFailedList->setWordWrap(true);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(folders, 0, 0, 1, 2);
