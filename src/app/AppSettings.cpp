@@ -132,6 +132,10 @@ SettingsReadResult ReadSettingsAtStart(const QString& programFolder)
     r.Bool("SetListAutoPlay", s.SetListAutoPlay, false);
     r.Int("SetListPause", s.SetListPause, 5);
     r.Bool("SetListVisible", s.SetListVisible, false);
+    QString libraryFolders;
+    r.Text("LibraryFolders", libraryFolders, {});
+    s.LibraryFolders = libraryFolders.isEmpty() ? QStringList() : libraryFolders.split('\t');
+    r.Bool("LibraryVisible", s.LibraryVisible, false);
     r.Int("StageFontSize", s.StageFontSize, 96);
     r.Text("StageScreen", s.StageScreen, {});
     r.Text("StageTheme", s.StageTheme, QStringLiteral("dark"));

@@ -54,6 +54,9 @@ struct AppSettings {
     bool SetListAutoPlay = false;
     int SetListPause = 5;
     bool SetListVisible = false;
+    // The song library: the folders it is scanned from (stored joined by tabs), and its dock.
+    QStringList LibraryFolders;
+    bool LibraryVisible = false;
     int StageFontSize = 96;       // pixels of the stage view's current line
     QString StageScreen;          // the screen the stage view opens on; empty: one beside the window
     QString StageTheme = QStringLiteral("dark"); // or "light"

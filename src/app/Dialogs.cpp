@@ -135,6 +135,11 @@ QStringList Dialogs::OpenFileNames(QWidget* parent, const OpenFileRequest& reque
     return ChooseExistingFiles(parent, request, QFileDialog::ExistingFiles);
 }
 
+QString Dialogs::FolderName(QWidget* parent, const QString& title, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(parent, title, folder);
+}
+
 SaveFileAnswer Dialogs::SaveFileName(QWidget* parent, const SaveFileRequest& request)
 {
     QFileDialog dialog(parent, request.Title);

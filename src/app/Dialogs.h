@@ -62,6 +62,8 @@ public:
     virtual QString OpenFileName(QWidget* parent, const OpenFileRequest& request);
     // The names of one or more existing files, or none when the user cancels.
     virtual QStringList OpenFileNames(QWidget* parent, const OpenFileRequest& request);
+    // The name of an existing folder, starting in `folder`; empty when the user cancels.
+    virtual QString FolderName(QWidget* parent, const QString& title, const QString& folder);
     // Asks for a file name to save under; an existing file is only accepted after a question.
     virtual SaveFileAnswer SaveFileName(QWidget* parent, const SaveFileRequest& request);
     virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial);

@@ -9,6 +9,7 @@
 //   MainFormKeys.cpp       the player's keyboard commands
 //   MainFormMenus.cpp      the menu tree, styles, the text font, the manual, the about box
 //   MainFormSetList.cpp    the set list dock
+//   MainFormLibrary.cpp    the song library: its dock and its part of the options dialog
 //   MainFormSave.cpp       saving the song and the text; MainFormPrint.cpp: printing
 //   MainFormOpen.cpp       opening a song and every way into it
 //   MainFormDialogs.cpp    the chord import, lyrics offset and options dialogs
@@ -38,6 +39,7 @@
 #include "RemoteMap.h"
 #include "ScopedFlag.h"
 #include "SettingsStore.h"
+#include "document/OpenWorkflow.h"
 #include "document/SongDocument.h"
 #include "timebase/MusicalPosition.h"
 
@@ -60,7 +62,10 @@ class LoopMarker;
 class PageView;
 class Playback;
 class RemoteInput;
+class SongLibrary;
 class TImportChordsForm;
+class TLibraryDock;
+class TLibraryOptions;
 class TLyricsOffsetForm;
 class TMixerDock;
 class TNewTrackBar;
@@ -74,6 +79,8 @@ struct MainFormOptions {
     QString ProgramFolder;   // where the program and its manual live
     QString FileToOpen;      // a song named on the command line: opened instead of the Open dialog
     bool StartUpTimer = true;
+    // The song library's database; empty: library.sqlite3 in the user's data folder.
+    QString LibraryFile;
     // The playback session; empty: the system's (its MIDI ports, real time, the synthesizer).
     SessionFactory MakeSession;
 };
@@ -133,6 +140,14 @@ public:
     bool OpenSetListEntry(int index);
     // N and Shift+N: the next or previous song of the list; nothing at its ends.
     void SetListStep(int step);
+    // Adds songs at the end of the list.
+    void AddToSetList(const QStringList& files);
+
+    // -- the song library (MainFormLibrary.cpp): a dock that searches it as the user types
+    void ShowLibrary(bool show);
+    // Opens a song found in the library through the usual open path; true when it opened.
+    bool OpenLibrarySong(const QString& file);
+    SongLibrary& Library() { return *library_; }
 
     // -- saving the song and its text (MainFormSave.cpp), printing it (MainFormPrint.cpp)
     void MainMenu_DateiSpeichernClick();
@@ -141,7 +156,8 @@ public:
     void MainMenu_TextPrintClick();
 
     // -- opening a song and every way into it (MainFormOpen.cpp)
-    void DateiOeffnen(const QString& FileToOpen);
+    // `mode`: how the file is read; a tolerant read opens a damaged file around its damage.
+    void DateiOeffnen(const QString& FileToOpen, lv::ReadMode mode = lv::ReadMode::Strict);
     void MainMenu_DateiOeffnenClick();
     void MainMenu_DateiMidifile1Click(int tag);
     void DropFiles(const QStringList& files);
@@ -264,6 +280,7 @@ private:
         QAction* MeasureForward = nullptr;
         QAction* MeasureBack = nullptr;
         std::vector<QAction*> CountIn; // none, one, two measures
+        QAction* ViewLibrary = nullptr;
         QAction* HelpManual = nullptr;
         QAction* HelpInfo = nullptr;
         QAction* PopupEditChords = nullptr;
@@ -316,23 +333,37 @@ private:
     void SetListSongEnded();
     bool SetListHasKeyboard() const;
 
+    // MainFormLibrary.cpp
+    void BuildLibrary(const QString& file);
+    lv::OpenOptions LibraryReadingOptions() const;
+    // Where the keyboard is in the library dock: in its search and filter fields the typing is
+    // theirs; in its result list Enter opens the song.
+    enum class LibraryFocus { None, Fields, Results };
+    LibraryFocus LibraryKeyboard() const;
+
     // MainFormSave.cpp
     bool SaveSong(const QString& path, lv::MidiSaveFormat format);
 
     // MainFormOpen.cpp
     // After a failed open: the window without a song.
     void ShowNoSong();
+    // The caption: the title and the song's file, marked while that file is a damaged one the
+    // song was repaired from.
+    void ShowSongTitle();
     void SetLastMidiPathSource(const QString& file);
     QString SongFolder() const;
     void StoreRecentFiles();
     void OpenChosenFile(const QString& file);
-    bool OpensAsSong(const QString& file, QString& reason);
+    // How `file` opens, read on its own first; nothing when it does not open. `report`: a failure
+    // is shown to the user, who is then offered what a damaged file still holds.
+    std::optional<lv::ReadMode> OpensAsSong(const QString& file, bool report, lv::ReadMode mode = lv::ReadMode::Strict);
     void ReportOpenFailure(const QString& reason);
-    bool OpenReadSong(const QString& file, bool report);
+    bool OpenReadSong(const QString& file, bool report, lv::ReadMode mode);
     // `report`: a failure is shown to the user (every open but the folder mode's). True when the
     // song opened.
     bool TryOpen(const QString& file, bool report = true);
-    bool StopAndOpen(const QString& file, bool folderMode = false);
+    // `mode`: how the file is read first (a song read around its damage is read again that way).
+    bool StopAndOpen(const QString& file, bool folderMode = false, lv::ReadMode mode = lv::ReadMode::Strict);
     void FillHistoryMenu();
 
     // MainFormDialogs.cpp
@@ -481,6 +512,9 @@ private:
     TMixerDock* mixerDock_ = nullptr;
     LoopMarker* loopMarker_ = nullptr;
     RemoteInput* remote_ = nullptr;
+    std::unique_ptr<SongLibrary> library_;
+    TLibraryDock* libraryDock_ = nullptr;
+    TLibraryOptions* libraryOptions_ = nullptr;
     TImportChordsForm* importForm_ = nullptr;
     TLyricsOffsetForm* lyricsOffsetForm_ = nullptr;
     TOptionsForm* optionsForm_ = nullptr;

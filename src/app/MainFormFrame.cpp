@@ -25,6 +25,7 @@
 #include "PageView.h"
 #include "Playback.h"
 #include "QtTranslations.h"
+#include "SongLibrary.h"
 #include "Styles.h"
 #include "TransportPanel.h"
 #include "document/DataFolders.h"
@@ -70,6 +71,7 @@ TMainForm::TMainForm(const SettingsReadResult& stored, const MainFormOptions& op
     BuildSetList();
     BuildMixer();
     BuildRemote();
+    BuildLibrary(options.LibraryFile);
 
     setWindowTitle(kTitle);
     setWindowIcon(QIcon(ProgramPicture(64)));

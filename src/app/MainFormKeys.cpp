@@ -63,7 +63,9 @@ bool TMainForm::KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool
         ShowStageView(!(stageView_ && stageView_->isVisible()));
         return true;
     }
-    if (PlayerCommandsWait() || repeatedKeypress)
+    // What is typed into the library's search goes there, not to the player.
+    const LibraryFocus library = LibraryKeyboard();
+    if (PlayerCommandsWait() || repeatedKeypress || library == LibraryFocus::Fields)
         return false;
     if (StageKey(key, modifiers) || PlaybackKey(key, modifiers))
         return true;
@@ -75,8 +77,8 @@ bool TMainForm::KeyHookAppKeyDown(int key, Qt::KeyboardModifiers modifiers, bool
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Enter on a menu item chooses the item; in the set list it opens the entry.
-        if (fCurrSelMenuItem || SetListHasKeyboard())
+        // Enter on a menu item chooses the item; in the set list or the library it opens the song.
+        if (fCurrSelMenuItem || SetListHasKeyboard() || library == LibraryFocus::Results)
             return false;
         Btn_PlayClick();
         return true;

@@ -140,11 +140,12 @@ void TMainForm::BuildLyricsReadingItems(QMenu* text)
     });
 }
 
-// The store has told the document how to read lyric bytes; the song is read again that way.
+// The store has told the document how to read lyric bytes; the song is read again that way (a
+// song read around the damage of its file, again so, without asking once more).
 void TMainForm::ReopenWithReadingSettings()
 {
     if (doc_.Loaded())
-        StopAndOpen(midiFileName_);
+        StopAndOpen(midiFileName_, false, doc_.Repaired() ? lv::ReadMode::Tolerant : lv::ReadMode::Strict);
 }
 
 void TMainForm::BuildContextMenu()

@@ -1,7 +1,8 @@
 // Opening a song and every way into it: the Open command, the recent files and their menu, a
 // dropped file, a file handed over by a second start, and the folder mode. The document runs the
 // open workflow; this file shows its page, sets the window's state for the new song and falls
-// back to the empty window when an open fails.
+// back to the empty window when an open fails. A file that fails with a reading error is offered
+// once more, read around its damage.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -26,7 +27,10 @@
 #include "PageView.h"
 #include "Playback.h"
 #include "TransportPanel.h"
+#include "document/RepairTexts.h"
 #include "lyrics/HyphenArray.h"
+#include "song/DamageText.h"
+#include "song/MidiError.h"
 
 namespace lvapp {
 
@@ -50,6 +54,10 @@ private:
     QWidget* text_;
 };
 
+// What the question before opening a damaged file lists of what a read around the damage leaves
+// out; a file damaged all over is not listed whole.
+constexpr std::size_t kDamagesListed = 5;
+
 bool SameFolder(const QString& a, const QString& b)
 {
 #ifdef Q_OS_WIN
@@ -61,7 +69,7 @@ bool SameFolder(const QString& a, const QString& b)
 
 } // namespace
 
-void TMainForm::DateiOeffnen(const QString& FileToOpen)
+void TMainForm::DateiOeffnen(const QString& FileToOpen, lv::ReadMode mode)
 {
     BusyCursor busy(page_->Widget()->viewport());
     CancelPendingPlay();
@@ -74,7 +82,7 @@ void TMainForm::DateiOeffnen(const QString& FileToOpen)
     ResetDialogsForOpen();
     midiFileName_ = FileToOpen;
 
-    doc_.Open(FileToOpen.toStdString());
+    doc_.Open(FileToOpen.toStdString(), mode);
     playback_->SetSong(&doc_.GetSong());
 
     if (doc_.LineSynchronised())
@@ -85,7 +93,7 @@ void TMainForm::DateiOeffnen(const QString& FileToOpen)
     ResetPerformerControls();
     page_->ShowNewSong();
     ShowOpenedSongStart();
-    setWindowTitle(kTitle + QStringLiteral(" - ") + midiFileName_);
+    ShowSongTitle();
     textFileName_.clear();
 
     const bool hasText = doc_.GetSong().HyphenArrayElements > 0;
@@ -117,6 +125,14 @@ void TMainForm::ShowNoSong()
     setWindowTitle(kTitle);
     ResetPerformerControls();
     UpdateActions();
+}
+
+void TMainForm::ShowSongTitle()
+{
+    QString title = kTitle + QStringLiteral(" - ") + midiFileName_;
+    if (doc_.SaveReplacesDamagedFile(midiFileName_.toStdString()))
+        title += QString::fromStdString(lv::RepairedTitleMark(lang_));
+    setWindowTitle(title);
 }
 
 void TMainForm::StoreRecentFiles()
@@ -169,21 +185,48 @@ void TMainForm::OpenChosenFile(const QString& file)
     TryOpen(file);
 }
 
-// The file is read on its own first, the song on screen untouched; false, with the reading
-// error's text for the user (empty for an error without one), when it does not open.
-bool TMainForm::OpensAsSong(const QString& file, QString& reason)
+// The file is read on its own first, the song on screen untouched. When a strict read fails with
+// a reading error, the user is told why and then offered the song as far as it can be read: the
+// file is read once more around its damage, and the question says what that leaves out. Only the
+// user's yes opens a damaged file; the folder mode (which reports nothing) passes it by.
+std::optional<lv::ReadMode> TMainForm::OpensAsSong(const QString& file, bool report, lv::ReadMode mode)
 {
     lv::SongDocument trial;
     trial.Settings() = doc_.Settings();
     trial.Patches() = doc_.Patches();
+    QString reason;
+    bool readingError = false;
     try {
-        trial.Open(file.toStdString());
-        return true;
+        trial.Open(file.toStdString(), mode);
+        return mode;
+    } catch (const lv::EMidiError& e) {
+        reason = QString::fromUtf8(e.what());
+        readingError = true;
     } catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());
     } catch (...) {
     }
-    return false;
+    if (report)
+        ReportOpenFailure(reason);
+    if (!report || !readingError || mode == lv::ReadMode::Tolerant)
+        return std::nullopt;
+    try {
+        trial.Open(file.toStdString(), lv::ReadMode::Tolerant);
+    } catch (...) {
+        return std::nullopt; // nothing of it can be read
+    }
+    QString question = QString::fromStdString(lv::OpenDamagedQuestion(lang_));
+    const std::vector<std::string> damages = lv::DamageTexts(trial.GetSong(), lang_);
+    if (!damages.empty())
+        question += QStringLiteral("\r");
+    for (std::size_t i = 0; i < damages.size() && i < kDamagesListed; ++i)
+        question += QStringLiteral("\r") + QString::fromStdString(damages[i]);
+    if (damages.size() > kDamagesListed)
+        question += QStringLiteral("\r…");
+    const ScopedFlag questionOpen = modal_.Hold();
+    if (!CurrentDialogs().Question(this, kTitle, question))
+        return std::nullopt;
+    return lv::ReadMode::Tolerant;
 }
 
 void TMainForm::ReportOpenFailure(const QString& reason)
@@ -196,11 +239,11 @@ void TMainForm::ReportOpenFailure(const QString& reason)
 
 // A song that was read once opens for good; should it fail after all, the window is left without
 // a song, and the user is told why (`report`).
-bool TMainForm::OpenReadSong(const QString& file, bool report)
+bool TMainForm::OpenReadSong(const QString& file, bool report, lv::ReadMode mode)
 {
     QString reason;
     try {
-        DateiOeffnen(file);
+        DateiOeffnen(file, mode);
         return true;
     } catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());
@@ -216,33 +259,25 @@ bool TMainForm::OpenReadSong(const QString& file, bool report)
 // file. `report`: a failure is shown to the user (every open but the folder mode's).
 bool TMainForm::TryOpen(const QString& file, bool report)
 {
-    QString reason;
-    if (!OpensAsSong(file, reason)) {
-        if (report)
-            ReportOpenFailure(reason);
-        return false;
-    }
-    return OpenReadSong(file, report);
+    const std::optional<lv::ReadMode> mode = OpensAsSong(file, report);
+    return mode && OpenReadSong(file, report, *mode);
 }
 
 // A song that comes from outside (dropped, handed over, the set list, the folder mode) first
 // stops the one that plays and rewinds it (the first Stop pauses, the second goes back to the
 // start), once the new one is known to open. An open import window comes back for the new song;
 // the folder mode runs its own import step instead.
-bool TMainForm::StopAndOpen(const QString& file, bool folderMode)
+bool TMainForm::StopAndOpen(const QString& file, bool folderMode, lv::ReadMode mode)
 {
-    QString reason;
-    if (!OpensAsSong(file, reason)) {
-        if (!folderMode)
-            ReportOpenFailure(reason);
+    const std::optional<lv::ReadMode> readAs = OpensAsSong(file, !folderMode, mode);
+    if (!readAs)
         return false;
-    }
     const ImportChordsShown importShown = importForm_->State();
     if (doc_.Loaded()) {
         Btn_StopClick();
         Btn_StopClick();
     }
-    const bool opened = OpenReadSong(file, !folderMode);
+    const bool opened = OpenReadSong(file, !folderMode, *readAs);
     if (folderMode)
         FolderModeImport();
     else

@@ -1,12 +1,14 @@
 // Saving: the song as a MIDI file ("Speichern" in its own format, "Speichern unter" in the
 // format the user picks, after which the saved file is the song) and the page as a text file.
-// The document writes the files; this file asks for the names and reports what went wrong.
+// The document writes the files; this file asks for the names and reports what went wrong. A song
+// repaired from a damaged file is written over that file only when the user says so.
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 
 #include "Dialogs.h"
 #include "MainForm.h"
+#include "document/RepairTexts.h"
 
 namespace lvapp {
 
@@ -22,7 +24,8 @@ void TMainForm::MainMenu_DateiSpeichernClick()
     if (!doc_.Loaded() || midiFileName_.isEmpty())
         return;
     const auto format = doc_.GetSong().MidiFileFormat == 0 ? lv::MidiSaveFormat::Format0 : lv::MidiSaveFormat::Format1;
-    SaveSong(midiFileName_, format);
+    if (SaveSong(midiFileName_, format))
+        ShowSongTitle(); // the file is whole again
 }
 
 void TMainForm::MainMenu_DateiSpeichernUnterClick()
@@ -40,7 +43,7 @@ void TMainForm::MainMenu_DateiSpeichernUnterClick()
         return;
     // From now on the song is the saved file: the title, Save and the recent files say so.
     midiFileName_ = answer.Path;
-    setWindowTitle(kTitle + QStringLiteral(" - ") + midiFileName_);
+    ShowSongTitle();
     doc_.Recent().Add(midiFileName_.toStdString());
     StoreRecentFiles();
     FillHistoryMenu();
@@ -48,6 +51,11 @@ void TMainForm::MainMenu_DateiSpeichernUnterClick()
 
 bool TMainForm::SaveSong(const QString& path, lv::MidiSaveFormat format)
 {
+    if (doc_.SaveReplacesDamagedFile(path.toStdString())) {
+        const ScopedFlag questionOpen = modal_.Hold();
+        if (!CurrentDialogs().Question(this, kTitle, QString::fromStdString(lv::SaveRepairedQuestion(lang_))))
+            return false;
+    }
     // A transposed song is the song's own only if the user says so; the answers say what each
     // does, and the last one saves nothing.
     bool transposed = false;

@@ -94,11 +94,16 @@ void TMainForm::SetListAddClick()
     }
     if (files.isEmpty())
         return;
+    AddToSetList(files);
+    SetLastMidiPathSource(files.front());
+}
+
+void TMainForm::AddToSetList(const QStringList& files)
+{
     std::vector<std::string> paths;
     for (const QString& file : files)
         paths.push_back(QFileInfo(file).absoluteFilePath().toStdString());
     setListDock_->List().Add(paths);
-    SetLastMidiPathSource(files.front());
     setListDock_->Refresh(setListDock_->List().Size() - 1);
     StoreSetList();
 }

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "AppTitle.h"
@@ -205,9 +206,12 @@ void TOptionsForm::ApplyLayout()
     const bool synth = MidiOutputDeviceName == SynthDestinationName();
     L_AudioPort->setVisible(synth);
     CB_AudioOutput->setVisible(synth);
-    // The new height at once, not on the next pass of the event loop: the group first, then the
-    // dialog around it.
+    // The new height at once, not on the next pass of the event loop: the group first, then
+    // every widget around it up to the dialog (a page of the dialog among them) gives its new
+    // size to the layout it sits in.
     GB_MidiOutput->layout()->activate();
+    for (QWidget* w = GB_MidiOutput; w && w != this; w = w->parentWidget())
+        w->updateGeometry();
     layout()->invalidate();
     layout()->activate();
 }
@@ -371,6 +375,34 @@ void TOptionsForm::Btn_CloseClick()
 }
 
 void TOptionsForm::Btn_CancelClick() { hide(); }
+
+void TOptionsForm::AddPart(QWidget* part, const QString& title)
+{
+    if (!pages_) {
+        // Everything above the buttons moves, in its order, onto the first page.
+        auto* top = static_cast<QVBoxLayout*>(layout());
+        auto* general = new QWidget;
+        general->setObjectName(QStringLiteral("OptionsGeneral"));
+        auto* column = new QVBoxLayout(general);
+        column->setContentsMargins(0, 0, 0, 0);
+        while (top->count() > 1) {
+            QLayoutItem* item = top->takeAt(0);
+            if (QWidget* widget = item->widget()) {
+                column->addWidget(widget);
+                delete item;
+            } else {
+                if (QLayout* inner = item->layout())
+                    inner->setParent(nullptr);
+                column->addItem(item);
+            }
+        }
+        column->addStretch(1);
+        pages_ = Named(new QTabWidget(this), "OptionsPages");
+        pages_->addTab(general, Text("Allgemein", "General"));
+        top->insertWidget(0, pages_);
+    }
+    pages_->addTab(part, title);
+}
 
 void TOptionsForm::reject() { Btn_CancelClick(); }
 

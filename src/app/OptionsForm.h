@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTabWidget;
 
 namespace lvapp {
 
@@ -66,6 +67,11 @@ public:
     // Escape and the close key take the way of "Abbrechen".
     void reject() override;
 
+    // A part of the dialog that another part of the program builds (the song library's): a page
+    // of its own beside the dialog's own groups, so the dialog stays as high as it was and fits a
+    // small screen. The part takes effect by itself; "Ok" and "Abbrechen" do not touch it.
+    void AddPart(QWidget* part, const QString& title);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -81,6 +87,7 @@ private:
     Playback& playback_;
     ModalState& modal_;
     bool filling_ = false; // the lists are being refilled: their change handlers stay quiet
+    QTabWidget* pages_ = nullptr; // made with the first added part
 
 public:
     QGroupBox* GB_Options = nullptr;

@@ -55,6 +55,7 @@ const StoredName<bool> kBooleans[] = {
     {&AppSettings::SetListAutoNext, "SetListAutoNext"},
     {&AppSettings::SetListAutoPlay, "SetListAutoPlay"},
     {&AppSettings::SetListVisible, "SetListVisible"},
+    {&AppSettings::LibraryVisible, "LibraryVisible"},
     {&AppSettings::UseGermanChords, "UseGermanChords"},
     {&AppSettings::KaraokeMarks, "KaraokeMarks"},
     {&AppSettings::BrokenChords, "BrokenChords"},
@@ -70,6 +71,7 @@ const StoredName<double> kReals[] = {
 const StoredName<QStringList> kLists[] = {
     {&AppSettings::LastMidifilesList, "LastMidifilesList"},
     {&AppSettings::SetListFiles, "SetListFiles"},
+    {&AppSettings::LibraryFolders, "LibraryFolders"},
 };
 
 // A field without a stored name is a slip of the program: it is written nowhere (the settings tests

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "AppTitle.h"
 #include "InstanceManager.h"
 #include "Logo.h"
 #include "MainForm.h"
@@ -43,8 +44,8 @@ QStringList TakeHiddenOptions(QStringList args, HiddenOptions& hidden)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("lyravane"));
-    QApplication::setOrganizationName(QStringLiteral("Veltrano"));
+    QApplication::setApplicationName(kApplicationName);
+    QApplication::setOrganizationName(kOrganisationName);
     QGuiApplication::setDesktopFileName(QStringLiteral("lyravane"));
 
     HiddenOptions hidden;

@@ -35,6 +35,8 @@ public:
     std::vector<lvapp::OpenFileRequest> OpenRequests;
     QString FileToChoose;
     QStringList FilesToChoose; // the answer of the dialog that takes several files
+    QString FolderToChoose;    // the answer of the folder dialog
+    QStringList FolderTitles;  // the folder dialogs shown
     std::vector<lvapp::SaveFileRequest> SaveRequests;
     lvapp::SaveFileAnswer SaveAnswer;
     std::optional<QFont> FontToChoose;
@@ -82,6 +84,11 @@ public:
     {
         OpenRequests.push_back(request);
         return FilesToChoose;
+    }
+    QString FolderName(QWidget*, const QString& title, const QString&) override
+    {
+        FolderTitles << title;
+        return FolderToChoose;
     }
     lvapp::SaveFileAnswer SaveFileName(QWidget*, const lvapp::SaveFileRequest& request) override
     {

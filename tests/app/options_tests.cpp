@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "AppTestSupport.h"
@@ -95,9 +96,9 @@ private slots:
                                                 "Cancel"};
     }
 
-    // The captions, the language box ticked for English, and the arrangement: three groups over
-    // the two buttons; the word field over its list, each with its button to the right; the
-    // port row over the audio row.
+    // The captions, the language box ticked for English, and the arrangement: three groups on the
+    // first page (the song library has the second) over the two buttons; the word field over its
+    // list, each with its button to the right; the port row over the audio row.
     void controls()
     {
         QFETCH(QString, lang);
@@ -123,7 +124,13 @@ private slots:
         QCOMPARE(w->CB_SwitchToEnglish->isChecked(), lang == "en");
         QVERIFY(!w->CB_VSTiEnabled->isEnabled()); // no synthesizer in a test run
 
-        auto* top = qobject_cast<QVBoxLayout*>(w->layout());
+        auto* pages = FindNamed<QTabWidget>(*w, "OptionsPages");
+        QCOMPARE(pages->currentIndex(), 0);
+        QCOMPARE(pages->tabText(0), QString(lang == "de" ? "Allgemein" : "General"));
+        QCOMPARE(pages->tabText(1), QString(lang == "de" ? "Liedbibliothek" : "Song library"));
+        QCOMPARE(pages->widget(1)->objectName(), QString("LibraryOptions"));
+        QVERIFY(pages->geometry().bottom() < w->Btn_Close->y());
+        auto* top = qobject_cast<QVBoxLayout*>(pages->widget(0)->layout());
         QVERIFY(top);
         QCOMPARE(top->itemAt(0)->widget(), w->GB_Options);
         QCOMPARE(top->itemAt(1)->widget(), w->GB_TextPermitedInTranspose);

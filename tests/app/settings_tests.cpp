@@ -246,6 +246,7 @@ private slots:
             {"SetListAutoNext", "1", flag(&AppSettings::SetListAutoNext)},
             {"SetListAutoPlay", "1", flag(&AppSettings::SetListAutoPlay)},
             {"SetListVisible", "1", flag(&AppSettings::SetListVisible)},
+            {"LibraryVisible", "1", flag(&AppSettings::LibraryVisible)},
             {"UseGermanChords", "1", flag(&AppSettings::UseGermanChords)},
             {"KaraokeMarks", "1", flag(&AppSettings::KaraokeMarks)},
             {"BrokenChords", "1", flag(&AppSettings::BrokenChords)},
@@ -257,6 +258,7 @@ private slots:
             {"MainFormWidth", "700.5", real(&AppSettings::MainFormWidth, 700.5)},
             {"LastMidifilesList", "/a.mid\t/b.mid", list(&AppSettings::LastMidifilesList)},
             {"SetListFiles", "/a.mid\t/b.mid", list(&AppSettings::SetListFiles)},
+            {"LibraryFolders", "/a.mid\t/b.mid", list(&AppSettings::LibraryFolders)},
         };
         for (const auto& [name, stored, set] : rows)
             QTest::newRow(name) << QString(name) << QString(stored) << set;
