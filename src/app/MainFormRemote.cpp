@@ -5,6 +5,7 @@
 //
 // Threading: GUI thread only (RemoteInput hands everything over to it).
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 #include "MainForm.h"
 #include "OptionsForm.h"
@@ -23,7 +24,13 @@ void TMainForm::BuildRemote()
     if (!s.RemoteInputName.isEmpty())
         remote_->Open(s.RemoteInputName);
     connect(remote_, &RemoteInput::CommandReceived, this, &TMainForm::RemoteCommandReceived);
-    optionsForm_->AddSection(new TRemotePanel(lang_, *remote_, settings_, modal_));
+    // A page of its own, the group at its top.
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new TRemotePanel(lang_, *remote_, settings_, modal_));
+    column->addStretch(1);
+    optionsForm_->AddPart(page, Text("Fernbedienung", "Remote control"));
 }
 
 void TMainForm::RemoteCommandReceived(lv::RemoteCommand command)

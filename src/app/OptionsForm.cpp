@@ -142,12 +142,6 @@ void TOptionsForm::BuildControls()
     L_AudioPort->installEventFilter(this);
 }
 
-void TOptionsForm::AddSection(QWidget* section)
-{
-    auto* top = static_cast<QVBoxLayout*>(layout());
-    top->insertWidget(top->count() - 1, section); // the buttons stay last
-}
-
 // ---- opening ------------------------------------------------------------------------------------
 
 void TOptionsForm::ShowOptions()

@@ -38,10 +38,6 @@ public:
     // the dialog (or brings it to the front when it is up already).
     void ShowOptions();
 
-    // A group of its own (the foot switch's) below the destinations, above the buttons; it keeps
-    // its choices itself.
-    void AddSection(QWidget* section);
-
     // -- hooks the main window fills
     // The loaded song's page carries chords of a chord import.
     std::function<bool()> SongHasImportedChords;
@@ -67,9 +63,9 @@ public:
     // Escape and the close key take the way of "Abbrechen".
     void reject() override;
 
-    // A part of the dialog that another part of the program builds (the song library's): a page
-    // of its own beside the dialog's own groups, so the dialog stays as high as it was and fits a
-    // small screen. The part takes effect by itself; "Ok" and "Abbrechen" do not touch it.
+    // A part of the dialog that another part of the program builds (the foot switch's, the song
+    // library's): a page of its own beside the dialog's own groups, so the dialog stays as high as
+    // it was and fits a small screen. The part takes effect by itself; "Ok" and "Abbrechen" do not touch it.
     void AddPart(QWidget* part, const QString& title);
 
 protected:

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
@@ -85,7 +86,9 @@ class RemoteTests : public QObject {
     TRemotePanel* OpenPanel(TMainForm& f)
     {
         f.findChild<QAction*>("MainMenu_Options")->trigger();
-        return FindNamed<TRemotePanel>(f, "GB_Remote");
+        auto* panel = FindNamed<TRemotePanel>(f, "GB_Remote");
+        FindNamed<QTabWidget>(f, "OptionsPages")->setCurrentWidget(panel->parentWidget());
+        return panel;
     }
     static QPushButton* OptionsButton(const TMainForm& f, const char* name)
     {
@@ -117,6 +120,9 @@ private slots:
         auto f = MakeTestWindow(*dir, &player);
         TRemotePanel* panel = OpenPanel(*f);
         QVERIFY(panel->isVisible());
+        // The foot switch has a page of its own: the dialog, with a title bar, fits a 640x480 screen.
+        QVERIFY2(FindNamed<TOptionsForm>(*f, "OptionsForm")->height() <= 440,
+                 qPrintable(QString::number(FindNamed<TOptionsForm>(*f, "OptionsForm")->height())));
         QCOMPARE(panel->CB_RemoteInput->itemText(0), QString("(none)"));
         QCOMPARE(panel->CB_RemoteCommand->count(), lv::kRemoteCommandCount);
         QVERIFY(!panel->Btn_RemoteAssign->isEnabled());
