@@ -127,8 +127,10 @@ private slots:
         auto* pages = FindNamed<QTabWidget>(*w, "OptionsPages");
         QCOMPARE(pages->currentIndex(), 0);
         QCOMPARE(pages->tabText(0), QString(lang == "de" ? "Allgemein" : "General"));
-        QCOMPARE(pages->tabText(1), QString(lang == "de" ? "Liedbibliothek" : "Song library"));
-        QCOMPARE(pages->widget(1)->objectName(), QString("LibraryOptions"));
+        QCOMPARE(pages->tabText(1), QString(lang == "de" ? "Fernbedienung" : "Remote control"));
+        QVERIFY(pages->widget(1)->findChild<QWidget*>("GB_Remote"));
+        QCOMPARE(pages->tabText(2), QString(lang == "de" ? "Liedbibliothek" : "Song library"));
+        QCOMPARE(pages->widget(2)->objectName(), QString("LibraryOptions"));
         QVERIFY(pages->geometry().bottom() < w->Btn_Close->y());
         auto* top = qobject_cast<QVBoxLayout*>(pages->widget(0)->layout());
         QVERIFY(top);

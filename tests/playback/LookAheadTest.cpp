@@ -12,29 +12,6 @@ namespace {
 
 constexpr std::int64_t kMs = lv::kNsPerMs;
 
-struct QueueRig {
-    explicit QueueRig(const Bytes& smf, std::int64_t lookAheadMs = 200) : doc(LoadSong(smf)), out(clock, lookAheadMs)
-    {
-        player.SetSong(&doc->GetSong());
-        player.SetSink(&out);
-    }
-    void Run(std::int64_t ms) { driver.Run(ms); }
-    // What went out at or after `fromNs` (due time).
-    std::vector<Entry> OutFrom(std::int64_t fromNs) const
-    {
-        std::vector<Entry> r;
-        for (const Entry& e : out.log)
-            if (e.dueNs >= fromNs)
-                r.push_back(e);
-        return r;
-    }
-    std::unique_ptr<lv::SongDocument> doc;
-    lv::VirtualClock clock;
-    QueueRecorder out;
-    lv::TMidiPlayer player;
-    Driver driver{player, clock, &out};
-};
-
 // A note every 100 ms on channel 1 (60, 61, ...), each 50 ms long, for two seconds.
 Bytes Notes(int division = 500)
 {

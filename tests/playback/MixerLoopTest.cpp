@@ -12,27 +12,7 @@ namespace {
 
 constexpr std::int64_t kMs = lv::kNsPerMs;
 
-struct Rig {
-    explicit Rig(const Bytes& smf) : doc(LoadSong(smf)), out(clock, 200)
-    {
-        player.SetSong(&doc->GetSong());
-        player.SetSink(&out);
-    }
-    void Run(std::int64_t ms) { driver.Run(ms); }
-    std::vector<Entry> From(std::int64_t fromMs) const
-    {
-        std::vector<Entry> r;
-        for (const Entry& e : out.log)
-            if (e.dueNs >= fromMs * kMs)
-                r.push_back(e);
-        return r;
-    }
-    std::unique_ptr<lv::SongDocument> doc;
-    lv::VirtualClock clock;
-    QueueRecorder out;
-    lv::TMidiPlayer player;
-    Driver driver{player, clock, &out};
-};
+using Rig = QueueRig;
 
 // Channel 1: a note every 100 ms (60, 61, ...), 80 ms long, with its volume set to 100 at the start
 // and to 50 at 1000 ms. Channel 2: a long note from 0 to 1900 ms. One tick is one millisecond.
@@ -73,13 +53,13 @@ TEST(Mixer, AMuteReleasesTheSoundingNotesAndHoldsTheNextOnesBack)
     mix[1].Mute = true;
     rig.player.SetMix(mix);
     rig.Run(500);
-    const auto after = rig.From(250);
+    const auto after = rig.OutFrom(250 * kMs);
     ASSERT_GE(after.size(), 2u);
     EXPECT_EQ(after[0].bytes, (Msg{0x81, 40, 0})) << "the sounding note of the muted channel goes";
     EXPECT_EQ(after[1].bytes, (Msg{0xB1, 64, 0})) << "then its sustain pedal";
     for (const Entry& e : after)
         EXPECT_NE(e.bytes[0], 0x91) << "no note of the muted channel";
-    EXPECT_FALSE(rig.From(300).empty()) << "channel 1 plays on";
+    EXPECT_FALSE(rig.OutFrom(300 * kMs).empty()) << "channel 1 plays on";
 
     mix[1].Mute = false;
     rig.player.SetMix(mix);
@@ -143,8 +123,9 @@ TEST(Mixer, TheMixLastsThroughStopsSeeksAndNewTempos)
     EXPECT_EQ(rig.player.Mix()[1].Mute, true);
     for (const Entry& e : rig.out.log) {
         EXPECT_NE(e.bytes[0], 0x91);
-        if (e.bytes[0] == 0xB0 && e.bytes[1] == 7)
+        if (e.bytes[0] == 0xB0 && e.bytes[1] == 7) {
             EXPECT_EQ(e.bytes[2], 50) << "the chase after the seek is under the fader too";
+        }
     }
 }
 

@@ -197,6 +197,30 @@ struct Driver {
     int steps = 0;
 };
 
+// A song played on an output that queues ahead, on a virtual clock.
+struct QueueRig {
+    explicit QueueRig(const Bytes& smf, std::int64_t lookAheadMs = 200) : doc(LoadSong(smf)), out(clock, lookAheadMs)
+    {
+        player.SetSong(&doc->GetSong());
+        player.SetSink(&out);
+    }
+    void Run(std::int64_t ms) { driver.Run(ms); }
+    // What went out at or after `fromNs` (due time).
+    std::vector<Entry> OutFrom(std::int64_t fromNs) const
+    {
+        std::vector<Entry> r;
+        for (const Entry& e : out.log)
+            if (e.dueNs >= fromNs)
+                r.push_back(e);
+        return r;
+    }
+    std::unique_ptr<lv::SongDocument> doc;
+    lv::VirtualClock clock;
+    QueueRecorder out;
+    lv::TMidiPlayer player;
+    Driver driver{player, clock, &out};
+};
+
 // The stop messages: all sound off, then all notes off, channel by channel.
 inline std::vector<Msg> StopMessages()
 {
