@@ -6,7 +6,8 @@
 #   - the residuals of the recorded frame times against the song's exact times, after a straight
 #     line is fitted through them (the fit removes the start and the dummy clock's drift):
 #     p50/p99/max in ms;
-#   - events lost, events unexpected, whether the recording ends with the 32 stop messages;
+#   - events lost, events unexpected, whether the recording ends with the 32 stop messages, and
+#     the XRuns the server reported during the play (whose cycle came late);
 #   - the command's CPU (user + system) and its player thread's CPU, beside a reference thread
 #     that only wakes every millisecond (bench/tools/sleeper.cpp) for the same time;
 # idle, and with both cores kept busy by two busy loops. Then STOPS plays stopped by SIGINT at a
@@ -57,7 +58,8 @@ record_stop() {
 
 # One complete play: JSON with the timing, the losses and the CPU figures.
 play_once() {
-    local label="$1" rec="$work/rec.txt"
+    local label="$1" rec="$work/rec.txt" logAt
+    logAt=$(wc -l <"$work/jackd.log")
     record_start "$rec"
     "$bin/sleeper" "$seconds" >"$work/sleeper.json" &
     local sleeper_pid=$!
@@ -70,9 +72,13 @@ play_once() {
     local cpu thread
     cpu=$(awk '{printf "%.2f", ($1+$2)*100/$3}' "$work/time.txt")
     thread=$(sed -n 's/^Player thread: \([0-9]*\) wake-ups, CPU \([0-9]*\) ms/{"wakeUps": \1, "cpuMs": \2}/p' "$work/play.err")
-    printf '{"run": "%s", "timing": %s, "processCpuPercent": %s, "playerThread": %s, "referenceSleeper": %s}\n' \
+    # The server's XRun reports during the play say whose cycle came late (the driver's own, or a
+    # client that was not finished).
+    local xruns
+    xruns=$(tail -n +"$((logAt + 1))" "$work/jackd.log" | { grep XRun || true; } | sed 's/"/'"'"'/g; s/.*/"&"/' | paste -sd, -)
+    printf '{"run": "%s", "timing": %s, "processCpuPercent": %s, "playerThread": %s, "referenceSleeper": %s, "serverXRuns": [%s]}\n' \
         "$label" "$(/usr/bin/python3 bench/jack_timing_analyse.py "$song" "$rec" "$rate")" "$cpu" "${thread:-null}" \
-        "$(cat "$work/sleeper.json")"
+        "$(cat "$work/sleeper.json")" "$xruns"
 }
 
 # A play stopped by SIGINT after a random time: the stop messages come last and nothing follows.
