@@ -166,6 +166,21 @@ TEST(Loop, PlaysThePassageAgainWithItsChaseAndNothingAtOrAfterItsEnd)
     EXPECT_EQ(Sounding(beforeLastJump)[73], 0);
 }
 
+TEST(Loop, AnEventAtTheLoopsEndIsNeverSent)
+{
+    Rig rig(TwoChannels());
+    // Notes 71 and 72 start inside; note 73 starts exactly at the loop's end.
+    rig.player.SetLoop(lv::PlayerLoop{1100, 1300, 2});
+    rig.player.MoveToPosition(1100);
+    ASSERT_TRUE(rig.player.Play());
+    rig.Run(1000);
+    std::vector<int> starts;
+    for (const Entry& e : rig.out.log)
+        if (e.bytes[0] == 0x90)
+            starts.push_back(e.bytes[1]);
+    EXPECT_EQ(starts, (std::vector<int>{71, 72, 71, 72}));
+}
+
 TEST(Loop, AStopInsideAQueuedJumpUndoesIt)
 {
     Rig rig(TwoChannels());
