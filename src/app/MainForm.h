@@ -44,6 +44,7 @@
 #include "timebase/MusicalPosition.h"
 
 class QAction;
+class QDockWidget;
 class QFont;
 class QFrame;
 class QLabel;
@@ -316,6 +317,10 @@ private:
 
     // MainFormMenus.cpp
     void BuildMenus();
+    // The View menu's item for a dock: shown or not as stored, and it, the dock's own entry in the
+    // window's menu of docks and `show` kept in step.
+    QAction* AddDockToggle(QDockWidget* dock, const char* name, const QString& text, bool visible,
+                           void (TMainForm::*show)(bool));
     void BuildLyricsReadingItems(QMenu* text);
     void ReopenWithReadingSettings();
     void BuildContextMenu();

@@ -50,17 +50,13 @@ void TMainForm::BuildLibrary(const QString& file)
     };
     libraryDock_->OnClosed = [this] { ShowLibrary(false); };
     addDockWidget(Qt::RightDockWidgetArea, libraryDock_);
-    libraryDock_->setVisible(s.LibraryVisible);
-
     // The menu names Ctrl+F beside the item, though the key belongs to the action below: the
     // item shows and hides the dock, the key always leads to the search field.
-    actions_.ViewLibrary = actions_.View->addAction(Text("Liedbibliothek", "Song library") + QLatin1Char('\t') +
-                                                    QKeySequence(QKeySequence::Find).toString(QKeySequence::NativeText));
-    actions_.ViewLibrary->setObjectName(QStringLiteral("MainMenu_ViewLibrary"));
-    actions_.ViewLibrary->setCheckable(true);
-    actions_.ViewLibrary->setChecked(s.LibraryVisible);
-    connect(actions_.ViewLibrary, &QAction::triggered, this, &TMainForm::ShowLibrary);
-    connect(libraryDock_->toggleViewAction(), &QAction::triggered, this, &TMainForm::ShowLibrary);
+    actions_.ViewLibrary = AddDockToggle(
+        libraryDock_, "MainMenu_ViewLibrary",
+        Text("Liedbibliothek", "Song library") + QLatin1Char('\t') +
+            QKeySequence(QKeySequence::Find).toString(QKeySequence::NativeText),
+        s.LibraryVisible, &TMainForm::ShowLibrary);
     // Ctrl+F always leads to the search field, whether the dock was shown or not.
     auto* find = new QAction(this);
     find->setObjectName(QStringLiteral("LibraryFind"));

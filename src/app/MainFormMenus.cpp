@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -351,6 +352,20 @@ void TMainForm::MainMenu_HelpInfoClick()
     const ScopedFlag dialogOpen = modal_.Hold();
     TAboutForm about(this, actions_.HelpInfo->text(), windowsVersion_, lang_);
     about.exec();
+}
+
+QAction* TMainForm::AddDockToggle(QDockWidget* dock, const char* name, const QString& text, bool visible,
+                                  void (TMainForm::*show)(bool))
+{
+    dock->setVisible(visible);
+    QAction* item = actions_.View->addAction(text);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setCheckable(true);
+    item->setChecked(visible);
+    connect(item, &QAction::triggered, this, show);
+    // The window's own menu of docks (a right click on a dock's title) goes the same way.
+    connect(dock->toggleViewAction(), &QAction::triggered, this, show);
+    return item;
 }
 
 } // namespace lvapp

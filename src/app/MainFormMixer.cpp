@@ -24,14 +24,8 @@ void TMainForm::BuildMixer()
     addDockWidget(Qt::RightDockWidgetArea, mixerDock_);
     // Beside the set list there is room for one of them: they share the place as tabs.
     tabifyDockWidget(setListDock_, mixerDock_);
-    mixerDock_->setVisible(s.MixerVisible);
-
-    actions_.ViewMixer = actions_.View->addAction(Text("Mischpult", "Mixer"));
-    actions_.ViewMixer->setObjectName(QStringLiteral("MainMenu_ViewMixer"));
-    actions_.ViewMixer->setCheckable(true);
-    actions_.ViewMixer->setChecked(s.MixerVisible);
-    connect(actions_.ViewMixer, &QAction::triggered, this, &TMainForm::ShowMixer);
-    connect(mixerDock_->toggleViewAction(), &QAction::triggered, this, &TMainForm::ShowMixer);
+    actions_.ViewMixer = AddDockToggle(mixerDock_, "MainMenu_ViewMixer", Text("Mischpult", "Mixer"), s.MixerVisible,
+                                       &TMainForm::ShowMixer);
     mixerDock_->OnClosed = [this] { ShowMixer(false); };
 }
 

@@ -42,15 +42,8 @@ void TMainForm::BuildSetList()
     setListDock_->OnListChanged = [this] { StoreSetList(); };
     setListDock_->OnOptionsChanged = [this] { StoreSetListOptions(); };
     addDockWidget(Qt::RightDockWidgetArea, setListDock_);
-    setListDock_->setVisible(s.SetListVisible);
-
-    actions_.ViewSetList = actions_.View->addAction(Text("Setliste", "Set list"));
-    actions_.ViewSetList->setObjectName(QStringLiteral("MainMenu_ViewSetList"));
-    actions_.ViewSetList->setCheckable(true);
-    actions_.ViewSetList->setChecked(s.SetListVisible);
-    connect(actions_.ViewSetList, &QAction::triggered, this, &TMainForm::ShowSetList);
-    // The window's own menu of docks (a right click on the dock's title) goes the same way.
-    connect(setListDock_->toggleViewAction(), &QAction::triggered, this, &TMainForm::ShowSetList);
+    actions_.ViewSetList = AddDockToggle(setListDock_, "MainMenu_ViewSetList", Text("Setliste", "Set list"),
+                                         s.SetListVisible, &TMainForm::ShowSetList);
     setListDock_->OnClosed = [this] { ShowSetList(false); };
     connect(this, &TMainForm::SongPlayedToItsEnd, this, &TMainForm::SetListSongEnded);
 }
