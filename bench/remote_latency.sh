@@ -37,7 +37,7 @@ run() { # run PERIOD LOAD: one window, ROUNDS rounds of presses, one JSON line
 import json, math, sys
 presses_file, rec_file, rate, period, load, loadavg = sys.argv[1:]
 rate, period = float(rate), int(period)
-presses = [(kind, int(frame)) for kind, frame in (l.split() for l in open(presses_file))]
+presses = [(kind, int(frame), int(cycle)) for kind, frame, cycle in (l.split() for l in open(presses_file))]
 events = []
 for line in open(rec_file):
     frame, _, rest = line.partition(":")
@@ -49,25 +49,27 @@ result = {"period": period, "periodMs": round(period / rate * 1000.0, 2), "load"
           "loadavg": loadavg, "goalMs": round(goal, 2)}
 strays = 0
 for what, wanted in (("start", is_note), ("stop", is_stop)):
-    late, missed = [], 0
-    for i, (kind, sent) in enumerate(presses):
+    late, missed, same_cycle = [], 0, 0
+    for i, (kind, sent, cycle) in enumerate(presses):
         if kind != what:
             continue
-        until = presses[i + 1][1] if i + 1 < len(presses) else float("inf")
-        hit = next((f for f, d in events if sent <= f < until and wanted(d)), None)
+        # An answer can go out in the press's own cycle, ahead of the press's frame: latency 0.
+        until = presses[i + 1][2] if i + 1 < len(presses) else float("inf")
+        hit = next((f for f, d in events if cycle <= f < until and wanted(d)), None)
         if hit is None:
             missed += 1
         else:
-            late.append((hit - sent) / rate * 1000.0)
+            same_cycle += hit < sent
+            late.append(max(0, hit - sent) / rate * 1000.0)
     late.sort()
     rank = lambda q: late[max(0, math.ceil(q * len(late)) - 1)]  # nearest rank
-    result[what] = {"presses": len(late) + missed, "missed": missed} | (
+    result[what] = {"presses": len(late) + missed, "missed": missed, "inItsOwnCycle": same_cycle} | (
         {"p50Ms": round(rank(0.5), 2), "p99Ms": round(rank(0.99), 2), "maxMs": round(late[-1], 2),
          "overGoal": sum(1 for t in late if t > goal)} if late else {})
 # A rewind while stopped sends nothing.
-for i, (kind, sent) in enumerate(presses):
+for i, (kind, sent, cycle) in enumerate(presses):
     if kind == "rewind":
-        until = presses[i + 1][1] if i + 1 < len(presses) else float("inf")
+        until = presses[i + 1][2] if i + 1 < len(presses) else float("inf")
         strays += sum(1 for f, _ in events if sent <= f < until)
 result["messagesAfterRewind"] = strays
 print(json.dumps(result))

@@ -4,8 +4,8 @@
 // controller 64 as Play / Stop and controller 65 as Stop and back to the start. Each round the
 // pedal presses 64 (the song starts from its first note, at time 0), then 64 again (it stops),
 // then 65 (back to the start, for the next round), each after a random wait and at a random frame
-// of its cycle. Every press is written on stdout as "start FRAME", "stop FRAME" or "rewind FRAME":
-// the JACK frame it was sent at. A recorder at DESTINATION stamps what arrives with the same
+// of its cycle. Every press is written on stdout as "start FRAME CYCLE", "stop ..." or
+// "rewind ...": the JACK frame it was sent at and the first frame of its cycle. A recorder at DESTINATION stamps what arrives with the same
 // clock; bench/remote_latency.sh pairs the two.
 //
 // Usage: remote_latency DESTINATION ROUNDS [SEED]
@@ -22,6 +22,7 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "AppTestSupport.h"
 #include "RemoteInput.h"
@@ -55,9 +56,9 @@ public:
     bool Ready() const { return client_ != nullptr; }
     std::uint32_t Period() const { return jack_get_buffer_size(client_); }
 
-    // Presses `controller` at `offset` frames into the next cycle; the frame it was sent at, or
-    // nothing when no cycle ran within a second.
-    std::optional<std::uint64_t> Press(int controller, std::uint32_t offset)
+    // Presses `controller` at `offset` frames into the next cycle; the frame it was sent at and
+    // its cycle's first frame, or nothing when no cycle ran within a second.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> Press(int controller, std::uint32_t offset)
     {
         controller_ = controller;
         offset_ = offset;
@@ -67,7 +68,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (state_.exchange(0) != 2)
             return std::nullopt;
-        return sentAt_;
+        return std::pair{sentAt_, sentAt_ - offsetUsed_};
     }
 
 private:
@@ -83,6 +84,7 @@ private:
             if (jack_midi_event_write(buffer, offset, press, 3) == 0) {
                 // Stamped as the recorder stamps: the cycle's first frame plus the offset.
                 me->sentAt_ = std::uint64_t(jack_last_frame_time(me->client_)) + offset;
+                me->offsetUsed_ = offset;
                 me->state_.compare_exchange_strong(expected, 2, std::memory_order_acq_rel);
             }
         }
@@ -94,6 +96,7 @@ private:
     int controller_ = 0;
     std::uint32_t offset_ = 0;
     std::uint64_t sentAt_ = 0;
+    std::uint32_t offsetUsed_ = 0;
     std::atomic<int> state_{0}; // 0 idle, 1 press in the next cycle, 2 pressed
 };
 
@@ -149,8 +152,9 @@ int main(int argc, char** argv)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(fromMs, toMs)(random)));
         };
         auto press = [&](const char* what, int controller) {
-            if (const auto frame = pedal.Press(controller, offset(random)))
-                std::printf("%s %llu\n", what, static_cast<unsigned long long>(*frame));
+            if (const auto sent = pedal.Press(controller, offset(random)))
+                std::printf("%s %llu %llu\n", what, static_cast<unsigned long long>(sent->first),
+                            static_cast<unsigned long long>(sent->second));
             else
                 ++failed;
             std::fflush(stdout);
