@@ -20,21 +20,14 @@ bin=build-bench/bin
 work=$(mktemp -d)
 song="$work/dense.mid"
 "$bin/make_timed_song" "$song" 8
-server="lvmixer$$"
-export JACK_DEFAULT_SERVER="$server"
-jackd -n "$server" --no-realtime -d dummy -r "$rate" -p "$period" >/dev/null 2>&1 &
-jackd_pid=$!
-trap 'kill "$jackd_pid" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+source bench/jack_support.sh
+trap jack_cleanup EXIT
+jack_start "lvmixer$$" "$rate" "$period" /dev/null
 
 record() { # record FILE COMMAND...: runs the command while the recorder listens
-    local out="$1"; shift
-    "$bin/jack_midi_record" rec "$out" 2>"$out.err" &
-    local rec=$!
-    for _ in $(seq 100); do grep -q ready "$out.err" 2>/dev/null && break; sleep 0.05; done
+    record_start "$1"; shift
     "$@"
-    sleep 0.3
-    kill -INT "$rec"; wait "$rec" || true
+    record_stop
 }
 
 failures=0

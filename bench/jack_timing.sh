@@ -31,30 +31,9 @@ work=$(mktemp -d)
 song="$work/dense-${seconds}s.mid"
 "$bin/make_timed_song" "$song" "$seconds"
 
-server="lvbench$$"
-export JACK_DEFAULT_SERVER="$server"
-jackd -n "$server" --no-realtime -d dummy -r "$rate" -p "$period" >"$work/jackd.log" 2>&1 &
-jackd_pid=$!
-busy=()
-cleanup() {
-    kill "${busy[@]}" 2>/dev/null || true
-    kill "$jackd_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
-
-record_start() {
-    "$bin/jack_midi_record" rec "$1" 2>"$1.err" &
-    rec_pid=$!
-    for _ in $(seq 100); do grep -q ready "$1.err" 2>/dev/null && return; sleep 0.05; done
-}
-record_stop() {
-    sleep 0.3
-    kill -INT "$rec_pid"
-    wait "$rec_pid" || true
-}
+source bench/jack_support.sh
+trap jack_cleanup EXIT
+jack_start "lvbench$$" "$rate" "$period" "$work/jackd.log"
 
 # One complete play: JSON with the timing, the losses and the CPU figures.
 play_once() {
@@ -108,7 +87,7 @@ EOF
 
 echo "JACK dummy server, $rate Hz, $period frames a period ($(python3 -c "print(round($period*1000/$rate, 2))") ms), async mode"
 for ((i = 1; i <= plays; i++)); do play_once "idle $i"; done
-for _ in 1 2; do ( while :; do :; done ) & busy+=($!); done
+busy_start
 for ((i = 1; i <= plays; i++)); do play_once "both cores busy $i"; done
 for ((i = 1; i <= stops; i++)); do stop_once; done
 echo "XRuns reported by the server: $(grep -c XRun "$work/jackd.log" || true)"

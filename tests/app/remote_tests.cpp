@@ -25,6 +25,9 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #endif
+#if defined(LYRA_JACK_MIDI_SEND) && defined(LYRA_HAVE_JACK)
+#include "JackMidiPort.h"
+#endif
 
 using namespace lvapp;
 using namespace lvtest;
@@ -39,17 +42,49 @@ void Press(TMainForm& f, int controller)
 }
 
 #ifdef LYRA_JACK_MIDI_SEND
+// A JACK server of the test's own (the dummy driver, 256 frames a period), made the default of
+// every client of the test program while it runs.
+class JackServer {
+public:
+    JackServer()
+    {
+        const QString server = QStringLiteral("lvremote%1").arg(QCoreApplication::applicationPid());
+        qputenv("JACK_DEFAULT_SERVER", server.toLatin1());
+        jackd_.setStandardOutputFile(QProcess::nullDevice());
+        jackd_.setStandardErrorFile(QProcess::nullDevice()); // a full pipe would stop the server
+        jackd_.start(QStringLiteral("jackd"), {"-n", server, "--no-realtime", "-t", "10000", "-d", "dummy", "-r", "48000", "-p", "256"});
+        if (!jackd_.waitForStarted(5000))
+            return;
+        QProcess wait;
+        wait.start(QStringLiteral("jack_wait"), {"-w", "-t", "10"});
+        up_ = wait.waitForFinished(15000) && wait.exitCode() == 0;
+    }
+    ~JackServer()
+    {
+        qunsetenv("JACK_DEFAULT_SERVER");
+        jackd_.terminate();
+        if (!jackd_.waitForFinished(10000))
+            jackd_.kill();
+    }
+    bool Up() const { return up_; }
+
+private:
+    QProcess jackd_;
+    bool up_ = false;
+};
+
 // A pedal's MIDI output in JACK: a client whose port the user can choose; it never sends by
-// itself (the presses come from jack_midi_send).
+// itself (the presses come from jack_midi_send). With JackPortIsInput, a MIDI input to play to.
 class JackPedal {
 public:
-    explicit JackPedal(const char* name)
+    explicit JackPedal(const char* name, JackPortFlags direction = JackPortIsOutput)
     {
         jack_status_t status{};
         client_ = jack_client_open(name, JackNoStartServer, &status);
         if (!client_)
             return;
-        port_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        port_ = jack_port_register(client_, direction == JackPortIsInput ? "in" : "out", JACK_DEFAULT_MIDI_TYPE,
+                                   direction, 0);
         jack_set_process_callback(client_, &JackPedal::Process, this);
         if (!port_ || jack_activate(client_) != 0) {
             jack_client_close(client_);
@@ -63,11 +98,15 @@ public:
     }
     bool Ready() const { return client_ != nullptr; }
     QString PortName() const { return QString::fromLatin1(jack_port_name(port_)); }
+    jack_client_t* Client() const { return client_; }
+    int Connections() const { return jack_port_connected(port_); }
 
 private:
     static int Process(jack_nframes_t frames, void* self)
     {
-        jack_midi_clear_buffer(jack_port_get_buffer(static_cast<JackPedal*>(self)->port_, frames));
+        auto* me = static_cast<JackPedal*>(self);
+        if (jack_port_flags(me->port_) & JackPortIsOutput)
+            jack_midi_clear_buffer(jack_port_get_buffer(me->port_, frames));
         return 0;
     }
     jack_client_t* client_ = nullptr;
@@ -238,23 +277,8 @@ private slots:
 #ifndef LYRA_JACK_MIDI_SEND
         QSKIP("built without JACK");
 #else
-        const QString server = QStringLiteral("lvremote%1").arg(QCoreApplication::applicationPid());
-        qputenv("JACK_DEFAULT_SERVER", server.toLatin1());
-        QProcess jackd;
-        jackd.setStandardOutputFile(QProcess::nullDevice());
-        jackd.setStandardErrorFile(QProcess::nullDevice()); // a full pipe would stop the server
-        jackd.start(QStringLiteral("jackd"), {"-n", server, "--no-realtime", "-t", "10000", "-d", "dummy", "-r", "48000", "-p", "256"});
-        if (!jackd.waitForStarted(5000))
-            QSKIP("jackd does not start");
-        auto stopServer = qScopeGuard([&jackd] {
-            qunsetenv("JACK_DEFAULT_SERVER");
-            jackd.terminate();
-            if (!jackd.waitForFinished(10000))
-                jackd.kill();
-        });
-        QProcess wait;
-        wait.start(QStringLiteral("jack_wait"), {"-w", "-t", "10"});
-        if (!wait.waitForFinished(15000) || wait.exitCode() != 0)
+        JackServer server;
+        if (!server.Up())
             QSKIP("the JACK server does not come up");
 
         JackPedal pedal("lvpedal");
@@ -303,6 +327,46 @@ private slots:
         QVERIFY(send());
         QTRY_VERIFY_WITH_TIMEOUT(player->Playing(), 5000);
         f.reset(); // the window's input leaves the server before it stops
+#endif
+    }
+
+    // The output a foot switch starts: connected to its destination as it is made, and still
+    // after a stop, so that a start never waits for the server's graph to take a new connection
+    // (which costs a cycle or more); a connection taken away while stopped is made again at the
+    // next start. A start is placed one period ahead: its first notes sound in the cycle after
+    // the one the command came in.
+    void jackOutputStaysConnectedForTheNextStart()
+    {
+#if !defined(LYRA_JACK_MIDI_SEND) || !defined(LYRA_HAVE_JACK)
+        QSKIP("built without JACK");
+#else
+        JackServer server;
+        if (!server.Up())
+            QSKIP("the JACK server does not come up");
+        JackPedal synth("lvsynth", JackPortIsInput); // a destination: a synthesizer's MIDI input
+        QVERIFY(synth.Ready());
+        const std::string destination = synth.PortName().toStdString();
+        lv::JackMidiPort port(destination);
+        QVERIFY2(port.Error().empty(), port.Error().c_str());
+        const auto connected = [&synth] { return synth.Connections() == 1; };
+        QTRY_VERIFY_WITH_TIMEOUT(connected(), 5000); // before any start
+        QCOMPARE(port.StartDelayNs(), std::int64_t(256) * 1'000'000'000 / 48000);
+
+        const std::uint8_t note[3] = {0x90, 60, 100};
+        for (int play = 0; play < 2; ++play) {
+            QVERIFY(port.Open());
+            QVERIFY(port.Put(port.NowNs(), note, 3, 0));
+            port.Close(); // a stop
+            QVERIFY2(connected(), "still connected after a stop");
+        }
+
+        // A patchbay takes the connection away while stopped: the next start makes it again.
+        const std::string ours = std::string(lv::JackMidiPort::kClientName) + ":out";
+        QCOMPARE(jack_disconnect(synth.Client(), ours.c_str(), destination.c_str()), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!connected(), 5000);
+        QVERIFY(port.Open());
+        QVERIFY(connected());
+        port.Close();
 #endif
     }
 };

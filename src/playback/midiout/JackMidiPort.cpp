@@ -90,6 +90,10 @@ JackMidiPort::JackMidiPort(std::string destination) : destination_(std::move(des
     // short and never waits, so it asks for real-time priority itself; refused, it stays as it is.
     if (!jack_is_realtime(c))
         jack_acquire_real_time_scheduling(jack_client_thread_id(c), 70);
+    // Connected at once, so that the server's graph has the connection long before the first
+    // start: a start that had to wait for it would come a cycle or more late. Nothing is sent
+    // before Open; when this fails, Open tries again.
+    Connect();
 }
 
 JackMidiPort::~JackMidiPort()
@@ -104,10 +108,13 @@ bool JackMidiPort::Open()
 {
     if (!client_->client)
         return false;
-    if (connected_)
+    // The connection made with the port, or at the play before, is used at once; one taken away
+    // meanwhile (a patchbay, the destination restarted) is made again.
+    if (jack_port_connected_to(client_->port, destination_.c_str())) {
+        connected_ = true;
         return true;
-    const int r = jack_connect(client_->client.get(), jack_port_name(client_->port), destination_.c_str());
-    connected_ = r == 0 || r == EEXIST;
+    }
+    connected_ = Connect();
     if (!connected_)
         return false;
     // The server takes a new connection into its graph at a later cycle; what is written before
@@ -121,14 +128,18 @@ bool JackMidiPort::Open()
     return true;
 }
 
+bool JackMidiPort::Connect()
+{
+    const int r = jack_connect(client_->client.get(), jack_port_name(client_->port), destination_.c_str());
+    return r == 0 || r == EEXIST;
+}
+
 void JackMidiPort::Close() noexcept
 {
     if (!client_->client || !connected_)
         return;
-    // The stop messages must be out before the connection goes; a stalled server gets a second.
+    // The stop messages are out before Close returns; a stalled server gets a second.
     WaitDelivered(std::chrono::milliseconds(1000));
-    jack_disconnect(client_->client.get(), jack_port_name(client_->port), destination_.c_str());
-    connected_ = false;
 }
 
 std::int64_t JackMidiPort::FramesToNs(std::int64_t frames) const
@@ -156,7 +167,7 @@ std::int64_t JackMidiPort::NowNs() const
 
 std::int64_t JackMidiPort::StartDelayNs() const
 {
-    return FramesToNs(std::int64_t(period_.load(std::memory_order_relaxed)) * 2);
+    return FramesToNs(std::int64_t(period_.load(std::memory_order_relaxed)));
 }
 
 int JackMidiPort::BufferSize(std::uint32_t frames, void* self)

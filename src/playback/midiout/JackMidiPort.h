@@ -35,14 +35,17 @@ public:
     const std::string& Error() const { return error_; }
     const std::string& Destination() const { return destination_; }
 
-    // Connects our port to the destination; true when connected.
+    // True when our port is connected to the destination. The port connects as it is made and
+    // stays connected until it goes: a new connection reaches the server's graph only a cycle or
+    // more later, and a start that waited for it would answer late. Open connects again (and
+    // waits for the graph) only when the connection was taken away.
     bool Open() override;
-    // Waits until the queued messages (the stop messages) went out in a process cycle, then
-    // disconnects.
+    // Waits until the queued messages (the stop messages) went out in a process cycle.
     void Close() noexcept override;
 
     std::int64_t NowNs() const override;
-    // A start leaves one period for the first messages to reach their cycle.
+    // A start leaves one period for the first messages to reach their cycle: they sound in the
+    // cycle after the one the command came in.
     std::int64_t StartDelayNs() const override;
 
     std::uint32_t SampleRate() const { return rate_; }
@@ -60,6 +63,7 @@ private:
     static int Process(std::uint32_t frames, void* self);
     static int BufferSize(std::uint32_t frames, void* self);
     int Run(std::uint32_t frames);
+    bool Connect();
     std::int64_t FramesToNs(std::int64_t frames) const;
     std::int64_t NsToFrames(std::int64_t ns) const;
 
