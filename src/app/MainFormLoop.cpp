@@ -27,20 +27,6 @@ namespace {
 // The key a menu item names after its caption, as the interface language writes it.
 QString KeyText(QKeyCombination key) { return QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText); }
 
-// Measure and beat of a time as the display counts them, but for the start of a measure: in whole
-// milliseconds it may lie a fraction before the measure's first tick, where the beat count still
-// says the beat before. A jump to a measure shows its first beat.
-lv::MusicalPosition PositionAt(const lv::Song& song, int ms)
-{
-    lv::MusicalPosition position = lv::MusicalPositionOfTime(song, ms);
-    const std::int32_t measure = lv::MeasureOfTime(song, ms);
-    if (lv::MeasureStartTime(song, measure) == ms) {
-        position.Measure = measure;
-        position.Beat = 1;
-    }
-    return position;
-}
-
 } // namespace
 
 void TMainForm::BuildPlaybackMenu()
@@ -132,7 +118,7 @@ void TMainForm::MoveToTime(int ms)
         }
         PosSliderChange();
     }
-    ShowMeasureBeat(PositionAt(doc_.GetSong(), ms));
+    ShowMeasureBeat(lv::MeasureAwarePosition(doc_.GetSong(), ms));
 }
 
 void TMainForm::MainMenu_PlaybackGoToMeasureClick()
@@ -221,7 +207,7 @@ QString TMainForm::LoopCaption() const
     QString caption = Text("Schleife an/aus", "Loop on/off");
     if (const std::optional<lv::PlayerLoop> passage = LoopPassage(); passage && doc_.Loaded()) {
         auto at = [this](int ms) {
-            const lv::MusicalPosition p = PositionAt(doc_.GetSong(), ms);
+            const lv::MusicalPosition p = lv::MeasureAwarePosition(doc_.GetSong(), ms);
             return QString::fromStdString(lv::PositionLabelText(p.Measure, p.Beat));
         };
         caption += QStringLiteral(" (%1 \u2013 %2)").arg(at(passage->StartMs), at(passage->EndMs));

@@ -80,4 +80,15 @@ std::int32_t MeasureBack(const Song& song, std::int32_t timeMs)
     return *MeasureStartTime(song, m);
 }
 
+MusicalPosition MeasureAwarePosition(const Song& song, std::int32_t timeMs)
+{
+    MusicalPosition position = MusicalPositionOfTime(song, timeMs);
+    const std::int32_t measure = MeasureOfTime(song, timeMs);
+    if (MeasureStartTime(song, measure) == timeMs) {
+        position.Measure = measure;
+        position.Beat = 1;
+    }
+    return position;
+}
+
 } // namespace lv

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "song/Song.h"
+#include "timebase/MusicalPosition.h"
 
 namespace lv {
 
@@ -30,5 +31,10 @@ std::int32_t MeasureOfTime(const Song& song, std::int32_t timeMs);
 // back goes to the song's start.
 std::int32_t MeasureForward(const Song& song, std::int32_t timeMs);
 std::int32_t MeasureBack(const Song& song, std::int32_t timeMs);
+
+// Measure and beat of a time as the display counts them, but a measure's start time counts as
+// its first beat: in whole milliseconds it may lie a fraction before the measure's first tick,
+// where the beat count still says the beat before. A jump to a measure shows its first beat.
+MusicalPosition MeasureAwarePosition(const Song& song, std::int32_t timeMs);
 
 } // namespace lv

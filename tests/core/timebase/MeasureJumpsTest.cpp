@@ -51,6 +51,9 @@ TEST(MeasureJumps, BarLinesBetweenMillisecondsBelongToTheirMeasure)
     for (std::int32_t m = 1; m <= 40; ++m) {
         const std::int32_t start = *MeasureStartTime(*song, m);
         EXPECT_EQ(MeasureOfTime(*song, start), m) << m;
+        const MusicalPosition shown = MeasureAwarePosition(*song, start);
+        EXPECT_EQ(shown.Measure, m) << m;
+        EXPECT_EQ(shown.Beat, 1) << m;
         if (m > 1) {
             EXPECT_EQ(MeasureOfTime(*song, start - 1), m - 1) << m;
             EXPECT_EQ(MeasureBack(*song, start), *MeasureStartTime(*song, m - 1)) << m;
