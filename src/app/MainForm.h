@@ -34,12 +34,12 @@
 
 #include "AppSettings.h"
 #include "AppTitle.h"
-#include "ChannelActivity.h"
 #include "Playback.h"
 #include "RemoteMap.h"
 #include "ScopedFlag.h"
 #include "SettingsStore.h"
 #include "document/OpenWorkflow.h"
+#include "melody/ChannelActivity.h"
 #include "document/SongDocument.h"
 #include "timebase/MusicalPosition.h"
 
@@ -494,7 +494,7 @@ private:
 
     // -- the performer's controls
     std::optional<int> melodyChannel_; // 1-16
-    ChannelActivity activity_;
+    lv::ChannelActivity activity_;
     std::optional<int> loopA_;         // song ms
     std::optional<int> loopB_;
 

@@ -74,11 +74,11 @@ void TMainForm::ResetPerformerControls()
 {
     std::array<TMixerDock::ChannelInfo, 16> channels;
     melodyChannel_.reset();
-    activity_ = ChannelActivity();
+    activity_ = lv::ChannelActivity();
     if (doc_.Loaded()) {
         const lv::Song& song = doc_.GetSong();
         melodyChannel_ = lv::DetectMelody(song).Channel;
-        activity_ = ChannelActivity(song);
+        activity_ = lv::ChannelActivity(song);
         for (int ch = 0; ch < 16; ++ch) {
             const bool named = song.ProgChangeArr[std::size_t(ch)] >= 0;
             channels[std::size_t(ch)] = {named ? QString::fromStdString(song.ProgChangeNames[std::size_t(ch)]) : QString(),

@@ -12,7 +12,7 @@
 #include <QtTest>
 
 #include "AppTestSupport.h"
-#include "ChannelActivity.h"
+#include "melody/ChannelActivity.h"
 #include "MainForm.h"
 #include "MixerDock.h"
 #include "PerformerSongs.h"
@@ -290,8 +290,8 @@ private slots:
         QTest::newRow("struck twice, the first off") << 0 << 250 << true;
         QTest::newRow("struck twice, both off") << 0 << 300 << false;
         QTest::newRow("between notes") << 0 << 700 << false;
-        QTest::newRow("a hit without length") << 0 << 1000 + ChannelActivity::kMinLitMs - 1 << true;
-        QTest::newRow("after the hit") << 0 << 1000 + ChannelActivity::kMinLitMs << false;
+        QTest::newRow("a hit without length") << 0 << 1000 + lv::ChannelActivity::kMinLitMs - 1 << true;
+        QTest::newRow("after the hit") << 0 << 1000 + lv::ChannelActivity::kMinLitMs << false;
         QTest::newRow("before its first note") << 1 << 499 << false;
         QTest::newRow("never ended") << 1 << 1900 << true;
         QTest::newRow("a channel without notes") << 2 << 600 << false;
@@ -307,7 +307,7 @@ private slots:
         t.Ev(200, {0x91, 40, 90}).Ev(500, {0x90, 62, 100}).Ev(0, {0x80, 62, 0});
         t.End(1000);
         auto f = MakeForm(Smf(0, 500, {t}));
-        const ChannelActivity activity(f->Document().GetSong());
+        const lv::ChannelActivity activity(f->Document().GetSong());
         QCOMPARE(activity.Sounding(channel, ms), sounding);
     }
 };

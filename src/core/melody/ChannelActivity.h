@@ -1,9 +1,7 @@
 #pragma once
 // The mixer's lights: which channels have a note sounding at a song time, from the song's own
 // notes (as the melody search pairs them) once when it opens, so the lights ask nothing of the
-// player. Qt-free.
-//
-// Threading: GUI thread only.
+// player.
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -11,7 +9,7 @@
 
 #include "song/Song.h"
 
-namespace lvapp {
+namespace lv {
 
 class ChannelActivity {
 public:
@@ -20,7 +18,7 @@ public:
     static constexpr std::int32_t kMinLitMs = 80;
 
     ChannelActivity() = default;
-    explicit ChannelActivity(const lv::Song& song);
+    explicit ChannelActivity(const Song& song);
 
     // Channel `channel` (0-15) sounds a note at `timeMs` (ms of the song).
     bool Sounding(int channel, std::int32_t timeMs) const;
@@ -33,4 +31,4 @@ private:
     std::array<std::vector<std::pair<std::int32_t, std::int32_t>>, 16> spans_;
 };
 
-} // namespace lvapp
+} // namespace lv

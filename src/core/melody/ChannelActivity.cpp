@@ -1,20 +1,20 @@
-#include "ChannelActivity.h"
+#include "melody/ChannelActivity.h"
 
 #include <algorithm>
 
 #include "melody/ChannelNotes.h"
 #include "timebase/TimeMap.h"
 
-namespace lvapp {
+namespace lv {
 
-ChannelActivity::ChannelActivity(const lv::Song& song)
+ChannelActivity::ChannelActivity(const Song& song)
 {
-    const std::array<std::vector<lv::NoteSpan>, 16> notes = lv::NotesByChannel(song);
+    const std::array<std::vector<NoteSpan>, 16> notes = NotesByChannel(song);
     for (std::size_t ch = 0; ch < 16; ++ch) {
         auto& merged = spans_[ch];
-        for (const lv::NoteSpan& note : notes[ch]) { // in start order
-            const std::int32_t start = lv::SongPositionToTime(song, note.Start);
-            const std::int32_t end = std::max(lv::SongPositionToTime(song, note.End), start + kMinLitMs);
+        for (const NoteSpan& note : notes[ch]) { // in start order
+            const std::int32_t start = SongPositionToTime(song, note.Start);
+            const std::int32_t end = std::max(SongPositionToTime(song, note.End), start + kMinLitMs);
             if (!merged.empty() && start <= merged.back().second)
                 merged.back().second = std::max(merged.back().second, end);
             else
@@ -34,4 +34,4 @@ bool ChannelActivity::Sounding(int channel, std::int32_t timeMs) const
     return after != spans.begin() && timeMs < std::prev(after)->second;
 }
 
-} // namespace lvapp
+} // namespace lv
