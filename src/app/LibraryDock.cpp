@@ -13,7 +13,6 @@
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
-#include <set>
 
 #include "NamedWidgets.h"
 #include "SongLibrary.h"
@@ -29,29 +28,6 @@ namespace {
 // Put around the matched words of a snippet by the search; the row draws them bold.
 constexpr char kMarkStart = '\x02';
 constexpr char kMarkEnd = '\x03';
-
-// Every key as the library names keys, majors first, each group in alphabetical order.
-QStringList KeyNames()
-{
-    QStringList keys;
-    for (int minor = 0; minor < 2; ++minor) {
-        std::set<std::string> names;
-        for (int sf = -7; sf <= 7; ++sf)
-            if (const auto name = lv::KeyNameOfSignature(sf, minor))
-                names.insert(*name);
-        for (const std::string& name : names)
-            keys << QString::fromStdString(name);
-    }
-    return keys;
-}
-
-QString Length(const std::optional<std::int32_t>& ms)
-{
-    if (!ms)
-        return {};
-    const int seconds = (*ms + 500) / 1000;
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
 
 // A result in two lines: the title in bold and the artist, with key, tempo and length at the
 // right when the line has room for them; below, the words around the match, the matched words
@@ -178,8 +154,10 @@ TLibraryDock::TLibraryDock(lv::Language lang, SongLibrary& library, QWidget* par
     // A narrow dock beside a small window: the entry for no filter is as short as the keys.
     LibraryKey->addItem(Text("Tonart", "Key"), QString());
     LibraryKey->setToolTip(Text("Nur Lieder in dieser Tonart", "Only songs in this key"));
-    for (const QString& key : KeyNames())
+    for (const std::string& name : lv::KeyNamesOfSignatures()) {
+        const QString key = QString::fromStdString(name);
         LibraryKey->addItem(key, key);
+    }
     LibraryTempoMin = Named(new QSpinBox(body), "LibraryTempoMin");
     LibraryTempoMax = Named(new QSpinBox(body), "LibraryTempoMax");
     for (QSpinBox* box : {LibraryTempoMin, LibraryTempoMax}) {
@@ -286,7 +264,7 @@ void TLibraryDock::ShowHits(const lib::SearchResult& result, bool browsing)
             details << QString::fromStdString(*hit.Key);
         if (hit.Tempo)
             details << QStringLiteral("%1 BPM").arg(*hit.Tempo);
-        if (const QString length = Length(hit.LengthMs); !length.isEmpty())
+        if (const QString length = QString::fromStdString(lv::library::LengthText(hit.LengthMs)); !length.isEmpty())
             details << length;
         item->setData(TitleRole, title);
         item->setData(PathRole, SongLibrary::PathText(hit.Path));

@@ -100,16 +100,6 @@ void PrintText(const json& j)
     std::cout << j.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
 }
 
-std::string Length(const std::optional<std::int32_t>& ms)
-{
-    if (!ms)
-        return "-";
-    const std::int32_t seconds = (*ms + 500) / 1000;
-    char text[16];
-    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
-    return text;
-}
-
 void Scan(const CliContext& ctx, const std::vector<std::string>& folders, const LibraryArgs& args)
 {
     const std::string file = args.File();
@@ -201,7 +191,7 @@ void Search(const CliContext& ctx, const SearchArgs& a, const LibraryArgs& args)
         if (!h.Artist.empty())
             std::cout << " - " << h.Artist;
         std::cout << "  [" << h.Key.value_or("-") << ", " << (h.Tempo ? std::to_string(*h.Tempo) : "-") << " BPM, "
-                  << Length(h.LengthMs) << "]\n    " << lib::DisplayPath(h.Path) << '\n';
+                  << (h.LengthMs ? lib::LengthText(h.LengthMs) : std::string("-")) << "]\n    " << lib::DisplayPath(h.Path) << '\n';
         if (!h.Snippet.empty())
             std::cout << "    " << h.Snippet << '\n';
     }

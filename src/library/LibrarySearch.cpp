@@ -82,6 +82,14 @@ std::string OneLine(std::string text)
 
 } // namespace
 
+std::string LengthText(const std::optional<std::int32_t>& ms)
+{
+    if (!ms)
+        return {};
+    const std::int32_t seconds = (*ms + 500) / 1000;
+    return std::to_string(seconds / 60) + (seconds % 60 < 10 ? ":0" : ":") + std::to_string(seconds % 60);
+}
+
 std::string MatchExpression(std::string_view typed)
 {
     std::string out;

@@ -36,6 +36,9 @@ struct SearchHit {
     std::string Snippet; // one line: the page's line breaks as " / "
 };
 
+// A song's length as a hit shows it, rounded to the second: "3:05"; empty without a length.
+std::string LengthText(const std::optional<std::int32_t>& ms);
+
 struct SearchResult {
     std::vector<SearchHit> Hits; // best first
     std::string Error;           // the database failed (never the query text)

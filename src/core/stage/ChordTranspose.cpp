@@ -1,6 +1,7 @@
 #include "stage/ChordTranspose.h"
 
 #include <array>
+#include <set>
 
 #include "chords/Keys.h"
 #include "util/Cp1252.h"
@@ -94,6 +95,19 @@ std::optional<std::string> KeyNameOfSignature(int sf, int mi)
     if (!row)
         return std::nullopt;
     return mi ? row->ChordMin : row->ChordMaj;
+}
+
+std::vector<std::string> KeyNamesOfSignatures()
+{
+    std::vector<std::string> keys;
+    for (int minor = 0; minor < 2; ++minor) {
+        std::set<std::string> names;
+        for (int sf = -7; sf <= 7; ++sf)
+            if (const auto name = KeyNameOfSignature(sf, minor))
+                names.insert(*name);
+        keys.insert(keys.end(), names.begin(), names.end());
+    }
+    return keys;
 }
 
 std::string TransposeChordName(std::string_view name, int semitones, const ChordSpelling& spelling)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lyrics/ChordLines.h"
 
@@ -26,6 +27,9 @@ char KeySpellingPreference(std::string_view key);
 
 // The key name of a key-signature event's two bytes (sf, mi).
 std::optional<std::string> KeyNameOfSignature(int sf, int mi);
+
+// Every name a key signature can give, majors first, each group in alphabetical order.
+std::vector<std::string> KeyNamesOfSignatures();
 
 // One chord name moved: "F/A" -1 -> "E/G#". Names without a readable root stay as they are.
 // German names are read ("H", "B" for B flat) and written when the spelling asks for them.
